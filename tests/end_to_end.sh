@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs the built program one way, as a user or a script would, and checks what it wrote, what
+# it said on standard error and how it exited.
+#
+# usage: end_to_end.sh CASE MESSAGES COMMAND...
+#   CASE      one of the cases below
+#   MESSAGES  the expected messages in GBK: one line per behaviour, its name, a space, the text
+#   COMMAND   how to start the program, with any wrapper in front of it
+set -euo pipefail
+
+case_name=$1
+messages=$2
+shift 2
+program=("$@")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The program's whole output: one line per behaviour, in the order it performs them.
+for behaviour in walk eat run speak sleep; do
+    LC_ALL=C sed -n "s/^$behaviour //p" "$messages"
+done >"$work/expected"
+
+fail() {
+    printf '%s: %s\n' "$case_name" "$*" >&2
+    exit 1
+}
+
+status=0
+
+# run REDIRECTIONS... -- ARGS...: runs the program with standard output in $work/out and
+# standard error in $work/err unless the caller redirects them itself, and keeps its status.
+run() {
+    status=0
+    "${program[@]}" "$@" >"$work/out" 2>"$work/err" || status=$?
+}
+
+expect_output() {
+    [[ $status -eq 0 ]] || fail "exit status $status, expected 0"
+    [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
+    if ! cmp -s "$work/expected" "$work/out"; then
+        {
+            echo "$case_name: output differs, byte by byte in hex (- expected, + written):"
+            diff -u <(od -An -v -tx1 -w1 "$work/expected") <(od -An -v -tx1 -w1 "$work/out") || true
+        } >&2
+        exit 1
+    fi
+}
+
+# The exit status and message of a run whose output could not be written.
+expect_write_error() {
+    local reason=$1
+    [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
+    local said
+    said=$(<"$work/err")
+    [[ $said == "person: write error: $reason" ]] ||
+        fail "standard error said '$said', expected 'person: write error: $reason'"
+}
+
+# How many write calls reached standard output, from an strace log, and whether they carried
+# the whole output at once.
+expect_single_write() {
+    local writes
+    writes=$(grep -c '^write(1,' "$work/trace" || true)
+    [[ $writes -eq 1 ]] || fail "$writes writes to standard output, expected 1: $(<"$work/trace")"
+    grep -q '^write(1, .*, 94) *= 94$' "$work/trace" ||
+        fail "the write did not carry all 94 bytes: $(<"$work/trace")"
+}
+
+case $case_name in
+to_file)
+    run
+    expect_output
+    ;;
+to_pipe)
+    status=0
+    "${program[@]}" 2>"$work/err" | cat >"$work/out" || status=$?
+    expect_output
+    ;;
+with_arguments)
+    for args in "--help" "-h --version" "" "two words" "../nowhere/file.txt" "*"; do
+        run "$args" extra
+        expect_output
+    done
+    ;;
+stdin_closed)
+    run <&-
+    expect_output
+    ;;
+stdin_at_end)
+    run </dev/null
+    expect_output
+    ;;
+under_locales)
+    for locale in C POSIX C.UTF-8 en_US.UTF-8 zh_CN.GBK zh_CN.UTF-8; do
+        status=0
+        LC_ALL=$locale LANG=$locale "${program[@]}" >"$work/out" 2>"$work/err" || status=$?
+        expect_output
+    done
+    ;;
+single_write)
+    status=0
+    strace -qq -e trace=write -o "$work/trace" "${program[@]}" >"$work/out" 2>"$work/err" ||
+        status=$?
+    expect_output
+    expect_single_write
+    strace -qq -e trace=write -o "$work/trace" "${program[@]}" 2>"$work/err" | cat >"$work/out" ||
+        status=$?
+    expect_output
+    expect_single_write
+    ;;
+full_device)
+    status=0
+    "${program[@]}" >/dev/full 2>"$work/err" || status=$?
+    expect_write_error "No space left on device"
+    ;;
+stdout_closed)
+    status=0
+    "${program[@]}" >&- 2>"$work/err" || status=$?
+    expect_write_error "Bad file descriptor"
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
