@@ -2,12 +2,18 @@
 # Runs the built program one way, as a user or a script would, and checks what it wrote, what
 # it said on standard error and how it exited.
 #
-# usage: end_to_end.sh CASE MESSAGES COMMAND...
+# usage: end_to_end.sh [--crlf] CASE MESSAGES COMMAND...
+#   --crlf    expect each line to end in CR LF, as Windows writes text-mode output
 #   CASE      one of the cases below
 #   MESSAGES  the expected messages in GBK: one line per behaviour, its name, a space, the text
 #   COMMAND   how to start the program, with any wrapper in front of it
 set -euo pipefail
 
+crlf=false
+if [[ $1 == --crlf ]]; then
+    crlf=true
+    shift
+fi
 case_name=$1
 messages=$2
 shift 2
@@ -16,23 +22,30 @@ program=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Ends each line of a file the way the program's platform ends lines of text.
+use_platform_line_ends() {
+    if $crlf; then
+        LC_ALL=C sed -i 's/$/\r/' "$1"
+    fi
+}
+
 # The program's whole output: one line per behaviour, in the order it performs them.
 for behaviour in walk eat run speak sleep; do
     LC_ALL=C sed -n "s/^$behaviour //p" "$messages"
 done >"$work/expected"
+use_platform_line_ends "$work/expected"
 
 fail() {
     printf '%s: %s\n' "$case_name" "$*" >&2
     exit 1
 }
 
+# Runs the program with the given arguments, its output and errors going wherever the caller
+# sends them, and keeps its exit status.
 status=0
-
-# run REDIRECTIONS... -- ARGS...: runs the program with standard output in $work/out and
-# standard error in $work/err unless the caller redirects them itself, and keeps its status.
-run() {
+launch() {
     status=0
-    "${program[@]}" "$@" >"$work/out" 2>"$work/err" || status=$?
+    "${program[@]}" "$@" || status=$?
 }
 
 expect_output() {
@@ -51,10 +64,10 @@ expect_output() {
 expect_write_error() {
     local reason=$1
     [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
-    local said
-    said=$(<"$work/err")
-    [[ $said == "person: write error: $reason" ]] ||
-        fail "standard error said '$said', expected 'person: write error: $reason'"
+    printf 'person: write error: %s\n' "$reason" >"$work/expected_err"
+    use_platform_line_ends "$work/expected_err"
+    cmp -s "$work/expected_err" "$work/err" || fail "standard error said '$(<"$work/err")'," \
+        "expected 'person: write error: $reason' and a line end"
 }
 
 # How many write calls reached standard output, from an strace log, and whether they carried
@@ -69,7 +82,7 @@ expect_single_write() {
 
 case $case_name in
 to_file)
-    run
+    launch >"$work/out" 2>"$work/err"
     expect_output
     ;;
 to_pipe)
@@ -79,44 +92,40 @@ to_pipe)
     ;;
 with_arguments)
     for args in "--help" "-h --version" "" "two words" "../nowhere/file.txt" "*"; do
-        run "$args" extra
+        launch "$args" extra >"$work/out" 2>"$work/err"
         expect_output
     done
     ;;
 stdin_closed)
-    run <&-
+    launch <&- >"$work/out" 2>"$work/err"
     expect_output
     ;;
 stdin_at_end)
-    run </dev/null
+    launch </dev/null >"$work/out" 2>"$work/err"
     expect_output
     ;;
 under_locales)
     for locale in C POSIX C.UTF-8 en_US.UTF-8 zh_CN.GBK zh_CN.UTF-8; do
-        status=0
-        LC_ALL=$locale LANG=$locale "${program[@]}" >"$work/out" 2>"$work/err" || status=$?
+        LC_ALL=$locale LANG=$locale launch >"$work/out" 2>"$work/err"
         expect_output
     done
     ;;
 single_write)
-    status=0
-    strace -qq -e trace=write -o "$work/trace" "${program[@]}" >"$work/out" 2>"$work/err" ||
-        status=$?
+    program=(strace -qq -e trace=write -o "$work/trace" "${program[@]}")
+    launch >"$work/out" 2>"$work/err"
     expect_output
     expect_single_write
-    strace -qq -e trace=write -o "$work/trace" "${program[@]}" 2>"$work/err" | cat >"$work/out" ||
-        status=$?
+    status=0
+    "${program[@]}" 2>"$work/err" | cat >"$work/out" || status=$?
     expect_output
     expect_single_write
     ;;
 full_device)
-    status=0
-    "${program[@]}" >/dev/full 2>"$work/err" || status=$?
+    launch >/dev/full 2>"$work/err"
     expect_write_error "No space left on device"
     ;;
 stdout_closed)
-    status=0
-    "${program[@]}" >&- 2>"$work/err" || status=$?
+    launch >&- 2>"$work/err"
     expect_write_error "Bad file descriptor"
     ;;
 *)

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Runs a Windows program under Wine, quietly and in a prefix of its own, so that it finds only
+# what a bare Windows has: no display, no network, no MinGW DLLs on its path. Plain sh, so that
+# nothing but the program speaks on standard error, whatever locale the caller sets.
+#
+# usage: run-in-wine.sh PREFIX PROGRAM [ARGS...]
+#        run-in-wine.sh PREFIX --new-prefix    replace PREFIX with a new, empty one
+set -eu
+
+WINEPREFIX=$1
+shift
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts to install Mono or Gecko
+WINEARCH=win32
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH
+unset DISPLAY WAYLAND_DISPLAY WINEPATH
+
+if [ "$1" = --new-prefix ]; then
+    wineserver --kill 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+fi
+
+# Creating a prefix takes about half a minute. Do it alone, under a lock in case tests run in
+# parallel, and away from the program's output, which tests compare byte by byte.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    {
+        flock 9
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            wineboot --init >"$WINEPREFIX.log" 2>&1 </dev/null
+            wineserver --wait
+        fi
+    } 9>"$WINEPREFIX.lock"
+fi
+
+if [ "$1" = --new-prefix ]; then
+    exit 0
+fi
+# Wine starts its server, and the helper processes of its session, on demand; they would hold
+# our standard output and error open for as long as they linger after the program ends, and a
+# caller reading those to the end would wait for them. So start them here, detached.
+if wineserver --persistent=10 </dev/null >/dev/null 2>&1; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
+exec wine "$@"
