@@ -24,7 +24,7 @@ int main()
         if (errno != 0) {
             std::perror("person: write error");
         } else {
-            std::fputs("person: write error\n", stderr);
+            std::cerr << "person: write error\n";
         }
         return EXIT_FAILURE;
     }

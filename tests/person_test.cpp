@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -45,11 +47,13 @@ std::string expected_message(const std::string& behaviour)
 // Bytes as hex pairs, so that a failure shows exactly which bytes differ.
 std::string hex(const std::string& bytes)
 {
+    const std::string_view digits = "0123456789ABCDEF";
     std::string text;
     for (const char byte : bytes) {
-        char pair[4];
-        std::snprintf(pair, sizeof pair, "%02X ", static_cast<unsigned char>(byte));
-        text += pair;
+        const auto value = static_cast<unsigned char>(byte);
+        text += digits[value / digits.size()];
+        text += digits[value % digits.size()];
+        text += ' ';
     }
     return text;
 }
@@ -58,36 +62,42 @@ std::string hex(const std::string& bytes)
 // as a full disk or a closed file would.
 class RecordingBuffer : public std::streambuf {
 public:
-    std::string written;
-    int flushes = 0;
-    bool refuse_writes = false;
+    // What was written since the last call, which it forgets.
+    std::string take_written() { return std::exchange(written_, {}); }
+    [[nodiscard]] int flushes() const { return flushes_; }
+    void refuse_writes() { refusing_ = true; }
 
 protected:
-    int_type overflow(int_type ch) override
+    int_type overflow(int_type character) override
     {
-        if (refuse_writes) {
+        if (refusing_) {
             return traits_type::eof();
         }
-        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-            written += traits_type::to_char_type(ch);
+        if (!traits_type::eq_int_type(character, traits_type::eof())) {
+            written_ += traits_type::to_char_type(character);
         }
-        return traits_type::not_eof(ch);
+        return traits_type::not_eof(character);
     }
 
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
-        if (refuse_writes) {
+        if (refusing_) {
             return 0;
         }
-        written.append(bytes, static_cast<std::size_t>(count));
+        written_.append(bytes, static_cast<std::size_t>(count));
         return count;
     }
 
     int sync() override
     {
-        ++flushes;
+        ++flushes_;
         return 0;
     }
+
+private:
+    std::string written_;
+    int flushes_ = 0;
+    bool refusing_ = false;
 };
 
 struct Behaviour {
@@ -98,17 +108,20 @@ struct Behaviour {
 };
 
 // Names the case in test names and failure messages.
-void PrintTo(const Behaviour& behaviour, std::ostream* out) { *out << behaviour.name; }
+void PrintTo(const Behaviour& behaviour, std::ostream* out)
+{
+    *out << behaviour.name;
+}
 
 const char* const fullwidth_exclamation = "\xA3\xA1\n"; // ！ then a line feed
 
-const Behaviour behaviours[] = {
+const std::array<Behaviour, 5> behaviours{{
     {"walk", &Person::walk, 19, fullwidth_exclamation},
     {"speak", &Person::speak, 19, fullwidth_exclamation},
     {"run", &Person::run, 18, "!\n"},
     {"eat", &Person::eat, 19, fullwidth_exclamation},
     {"sleep", &Person::sleep, 19, fullwidth_exclamation},
-};
+}};
 
 // Points std::cout at a RecordingBuffer for the length of one test, then puts the real one back.
 class BehaviourTest : public testing::TestWithParam<Behaviour> {
@@ -121,11 +134,11 @@ protected:
         std::cout.clear();
     }
 
-    void perform(Person& person) const { (person.*GetParam().perform)(); }
-
-    RecordingBuffer recorder_;
+    static void perform(Person& person) { (person.*GetParam().perform)(); }
+    RecordingBuffer& recorder() { return recorder_; }
 
 private:
+    RecordingBuffer recorder_;
     std::streambuf* original_ = nullptr;
 };
 
@@ -134,11 +147,12 @@ TEST_P(BehaviourTest, WritesExactlyItsMessage)
     Person person;
     perform(person);
 
-    EXPECT_EQ(hex(recorder_.written), hex(expected_message(GetParam().name)));
-    EXPECT_EQ(recorder_.written.size(), GetParam().length);
+    const std::string written = recorder().take_written();
+    EXPECT_EQ(hex(written), hex(expected_message(GetParam().name)));
+    EXPECT_EQ(written.size(), GetParam().length);
     const std::string ending = GetParam().ending;
-    ASSERT_GE(recorder_.written.size(), ending.size());
-    EXPECT_EQ(hex(recorder_.written.substr(recorder_.written.size() - ending.size())), hex(ending));
+    ASSERT_GE(written.size(), ending.size());
+    EXPECT_EQ(hex(written.substr(written.size() - ending.size())), hex(ending));
 }
 
 TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)
@@ -148,19 +162,18 @@ TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)
     perform(person);
 
     const std::string message = expected_message(GetParam().name);
-    EXPECT_EQ(hex(recorder_.written), hex(message + message));
+    EXPECT_EQ(hex(recorder().take_written()), hex(message + message));
 }
 
 TEST_P(BehaviourTest, TwoPeopleWriteTheSameBytes)
 {
     Person first;
     perform(first);
-    const std::string from_first = recorder_.written;
-    recorder_.written.clear();
+    const std::string from_first = recorder().take_written();
 
     Person second;
     perform(second);
-    EXPECT_EQ(hex(recorder_.written), hex(from_first));
+    EXPECT_EQ(hex(recorder().take_written()), hex(from_first));
 }
 
 TEST_P(BehaviourTest, NeverFlushes)
@@ -169,7 +182,7 @@ TEST_P(BehaviourTest, NeverFlushes)
     perform(person);
     perform(person);
 
-    EXPECT_EQ(recorder_.flushes, 0);
+    EXPECT_EQ(recorder().flushes(), 0);
 }
 
 TEST_P(BehaviourTest, WritesNothingOnAStreamThatHasFailed)
@@ -178,13 +191,13 @@ TEST_P(BehaviourTest, WritesNothingOnAStreamThatHasFailed)
     Person person;
 
     EXPECT_NO_THROW(perform(person));
-    EXPECT_EQ(hex(recorder_.written), "");
+    EXPECT_EQ(hex(recorder().take_written()), "");
     EXPECT_TRUE(std::cout.bad());
 }
 
 TEST_P(BehaviourTest, ReturnsNormallyWhenTheWriteFails)
 {
-    recorder_.refuse_writes = true;
+    recorder().refuse_writes();
     Person person;
 
     EXPECT_NO_THROW(perform(person));
