@@ -48,6 +48,8 @@ launch() {
     "${program[@]}" "$@" || status=$?
 }
 
+# A run that should have written the whole output: exit 0, nothing on standard error, and
+# exactly the expected bytes.
 expect_output() {
     [[ $status -eq 0 ]] || fail "exit status $status, expected 0"
     [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
