@@ -15,14 +15,9 @@ WINEARCH=win32
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH
 unset DISPLAY WAYLAND_DISPLAY WINEPATH
 
-if [ "$1" = --new-prefix ]; then
-    wineserver --kill 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-fi
-
 # Creating a prefix takes about half a minute. Do it alone, under a lock in case tests run in
 # parallel, and away from the program's output, which tests compare byte by byte.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+create_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     {
         flock 9
@@ -31,11 +26,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
             wineserver --wait
         fi
     } 9>"$WINEPREFIX.lock"
-fi
+}
 
 if [ "$1" = --new-prefix ]; then
+    wineserver --kill 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    create_prefix
     exit 0
 fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    create_prefix
+fi
+
 # Wine starts its server, and the helper processes of its session, on demand; they would hold
 # our standard output and error open for as long as they linger after the program ends, and a
 # caller reading those to the end would wait for them. So start them here, detached.
