@@ -107,7 +107,15 @@ stdin_at_end)
     expect_output
     ;;
 under_locales)
-    for locale in C POSIX C.UTF-8 en_US.UTF-8 zh_CN.GBK zh_CN.UTF-8; do
+    # Each locale with the character set it has once it is installed. One that is missing falls
+    # back to C, and a run under it would test nothing new, so its absence fails the case.
+    for locale_charmap in C=ANSI_X3.4-1968 POSIX=ANSI_X3.4-1968 C.UTF-8=UTF-8 en_US.UTF-8=UTF-8 \
+        zh_CN.GBK=GBK zh_CN.UTF-8=UTF-8; do
+        locale=${locale_charmap%=*}
+        charmap=$(LC_ALL=$locale locale charmap 2>"$work/locale_err")
+        [[ $charmap == "${locale_charmap#*=}" && ! -s $work/locale_err ]] ||
+            fail "locale $locale is not installed (its character set is $charmap):" \
+                "make it with localedef -i ${locale%.*} -f ${locale_charmap#*=} $locale"
         LC_ALL=$locale LANG=$locale launch >"$work/out" 2>"$work/err"
         expect_output
     done
