@@ -1,0 +1,60 @@
+# What `cmake --install` puts where, and how CPack packs it into the release archives:
+# person-VERSION-win32.zip and person-VERSION-linux-x86_64.tar.gz (see scripts/release.sh).
+include(GNUInstallDirs)
+
+# A Windows user unzips one folder and finds the program beside its licence and README; on
+# Linux the files go where the file system hierarchy puts them.
+if(WIN32)
+    set(person_bin_dir .)
+    set(person_doc_dir .)
+else()
+    set(person_bin_dir ${CMAKE_INSTALL_BINDIR})
+    set(person_doc_dir ${CMAKE_INSTALL_DOCDIR})
+    install(FILES doc/person.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(TARGETS person RUNTIME DESTINATION ${person_bin_dir})
+install(FILES LICENSE README.md DESTINATION ${person_doc_dir})
+
+# The licence's copyright line, for the Windows version resource.
+file(STRINGS LICENSE person_copyright LIMIT_COUNT 1 REGEX "^Copyright ")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+
+# What Explorer shows under Properties, Details for person.exe.
+if(WIN32)
+    enable_language(RC)
+    configure_file(cmake/version.rc.in version.rc @ONLY)
+    target_sources(person PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
+endif()
+
+# The release build: a program that runs on its own, anywhere its platform runs, built the same
+# byte for byte from the same commit wherever the checkout is.
+option(PERSON_RELEASE "Build the standalone program of the release archives" OFF)
+if(PERSON_RELEASE)
+    target_compile_options(person_options INTERFACE
+        $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                                                  -ffile-prefix-map=${CMAKE_BINARY_DIR}=.>)
+    # On Linux, a static PIE: no shared library at all, not even the C library or the loader,
+    # so it runs whatever glibc and libstdc++ a system has (MinGW builds are static already).
+    # Its relocations are read-only once made (full RELRO).
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        set_target_properties(person person_lib PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_link_options(person PRIVATE -static-pie LINKER:-z,relro,-z,now)
+    endif()
+endif()
+
+# CPack installs what ships into a folder of its own; cmake/pack-archive.cmake then packs it,
+# because CPack's own ZIP and TGZ take the files in the order the file system lists them, which
+# differs from one file system to another, and so would the archives' bytes.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/pack-archive.cmake)
+# The archive's name ends in the system: CPack's own win32 or win64, or linux-x86_64.
+if(WIN32)
+    set(CPACK_PERSON_ARCHIVE zip)
+else()
+    set(CPACK_PERSON_ARCHIVE tar.gz)
+    string(TOLOWER ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR} CPACK_SYSTEM_NAME)
+endif()
+include(CPack)

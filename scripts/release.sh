@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Makes the release archives of the commit that is checked out, into dist/:
+#   person-VERSION-win32.zip           person.exe for 32-bit Windows, LICENSE, README.md
+#   person-VERSION-linux-x86_64.tar.gz bin/person for any x86-64 Linux, its manual page and docs
+#   SHA256SUMS                         their checksums, as sha256sum -c reads them
+# Each is built from scratch with its release preset and packed by CPack. The same commit gives
+# the same bytes wherever and whenever it is built: every time stamp is the commit's.
+#
+# usage: scripts/release.sh
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+fail() {
+    printf 'release: %s\n' "$*" >&2
+    exit 1
+}
+
+# Everything it needs, looked for before anything is built, so that it never makes part of the
+# archives.
+need() {
+    local command=$1 package=$2
+    command -v "$command" >/dev/null || fail "$command not found (Debian package $package)"
+}
+need git git
+need cmake cmake
+need cpack cmake
+need c++ g++
+need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
+need i686-w64-mingw32-windres binutils-mingw-w64-i686
+need tar tar
+need gzip gzip
+need zip zip
+need sha256sum coreutils
+
+git diff --quiet HEAD -- ||
+    fail "the work tree has changes that are not committed; the archives would not be those of a commit"
+
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+
+# The archives of an earlier run go first, so that none of them can be mistaken for a new one;
+# the new ones reach dist/ together, once all of them are made.
+rm -rf dist
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+
+mkdir "$staging/dist"
+shopt -s nullglob
+for preset in release-win32 release-linux-x86_64; do
+    printf '\n== %s\n' "$preset"
+    rm -rf "build/$preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    cpack --config "build/$preset/CPackConfig.cmake" -B "$staging/$preset"
+    archives=("$staging/$preset"/person-*.zip "$staging/$preset"/person-*.tar.gz)
+    ((${#archives[@]} == 1)) || fail "CPack made ${#archives[@]} archives for $preset, expected 1"
+    mv "${archives[0]}" "$staging/dist/"
+done
+(cd "$staging/dist" && sha256sum -- person-* >SHA256SUMS)
+mv "$staging/dist" dist
+
+printf '\n== dist/\n'
+cat dist/SHA256SUMS

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Checks the release archives as a user gets them: the checksums; what each archive holds, once
+# unpacked into an empty folder; the Linux program alone in an empty root, and the Windows one
+# under a new Wine prefix, run as end_to_end.sh runs the built ones; the properties of both
+# programs that make them run on their own.
+#
+# usage: release_archives.sh DIST
+#   DIST  the folder scripts/release.sh made. Needs root (for chroot), readelf, objdump for
+#         MinGW, iconv, unzip and Wine.
+set -euo pipefail
+
+dist=$(realpath "$1")
+here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+root=$(dirname "$here")
+
+fail() {
+    printf 'release_archives: %s\n' "$*" >&2
+    exit 1
+}
+
+for command in readelf i686-w64-mingw32-objdump iconv unzip wine chroot; do
+    command -v "$command" >/dev/null || fail "$command not found"
+done
+[[ $(id -u) -eq 0 ]] || fail "needs root, to run the Linux program in a root of its own"
+
+version=$(sed -n 's/^project(person VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[[ -n $version ]] || fail "no version in the project() line of CMakeLists.txt"
+linux=person-$version-linux-x86_64
+windows=person-$version-win32
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+iconv -f UTF-8 -t GBK -o "$work/messages.gbk" "$root/tests/messages.txt"
+
+# Whether two listings, one a line, are the same; if not, shows how they differ.
+same_listing() {
+    local what=$1 expected=$2 actual=$3
+    diff -u --label expected --label "$what" <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 ||
+        fail "$what does not hold what it should"
+}
+
+# The files of a folder, and the folders, one a line, sorted; folders end in a slash.
+listing() {
+    (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort)
+}
+
+echo "== the checksums"
+same_listing "$dist" "$(printf '%s\n' SHA256SUMS "$linux.tar.gz" "$windows.zip")" "$(listing "$dist")"
+(cd "$dist" && sha256sum --check --strict SHA256SUMS)
+same_listing SHA256SUMS "$(printf '%s\n' "$linux.tar.gz" "$windows.zip")" \
+    "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)"
+
+echo "== $linux.tar.gz"
+mkdir "$work/linux"
+tar -xzf "$dist/$linux.tar.gz" -C "$work/linux"
+same_listing "$linux.tar.gz" "$linux/
+$linux/bin/
+$linux/bin/person
+$linux/share/
+$linux/share/doc/
+$linux/share/doc/person/
+$linux/share/doc/person/LICENSE
+$linux/share/doc/person/README.md
+$linux/share/man/
+$linux/share/man/man1/
+$linux/share/man/man1/person.1" "$(listing "$work/linux")"
+for file in LICENSE README.md; do
+    cmp "$root/$file" "$work/linux/$linux/share/doc/person/$file"
+done
+cmp "$root/doc/person.1" "$work/linux/$linux/share/man/man1/person.1"
+
+program=$work/linux/$linux/bin/person
+[[ -x $program ]] || fail "bin/person is not executable"
+elf_header=$(readelf --file-header "$program")
+segments=$(readelf --program-headers "$program")
+dynamic=$(readelf --dynamic "$program")
+sections=$(readelf --section-headers "$program")
+grep -Eq '^ *Machine: +Advanced Micro Devices X86-64$' <<<"$elf_header" || fail "not x86-64"
+grep -Eq '^ *Type: +DYN ' <<<"$elf_header" || fail "not position-independent"
+! grep -q ' INTERP ' <<<"$segments" || fail "not static: it names a dynamic loader"
+! grep -q '(NEEDED)' <<<"$dynamic" || fail "not static: it needs $(grep '(NEEDED)' <<<"$dynamic")"
+grep -Eq '\(FLAGS_1\) +Flags:.* PIE' <<<"$dynamic" || fail "not a PIE"
+grep -q ' GNU_RELRO ' <<<"$segments" || fail "no RELRO segment"
+grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: NOW' <<<"$dynamic" ||
+    fail "only partial RELRO: not bound now"
+! grep -Eq ' \.(symtab|debug)' <<<"$sections" || fail "not stripped"
+
+# A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
+mkdir "$work/empty-root"
+cp "$program" "$work/empty-root/person"
+for case in to_file full_device; do
+    bash "$here/end_to_end.sh" "$case" "$work/messages.gbk" chroot "$work/empty-root" /person
+done
+
+echo "== $windows.zip"
+mkdir "$work/windows"
+unzip -q "$dist/$windows.zip" -d "$work/windows"
+same_listing "$windows.zip" "$windows/
+$windows/LICENSE
+$windows/README.md
+$windows/person.exe" "$(listing "$work/windows")"
+for file in LICENSE README.md; do
+    cmp "$root/$file" "$work/windows/$windows/$file"
+done
+
+executable=$work/windows/$windows/person.exe
+bash "$here/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
+wine_prefix=$work/wine-prefix
+"$root/cmake/run-in-wine.sh" "$wine_prefix" --new-prefix
+bash "$here/end_to_end.sh" --crlf to_file "$work/messages.gbk" \
+    "$root/cmake/run-in-wine.sh" "$wine_prefix" "$executable"
+WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
+
+echo "== the release archives hold what they should, and their programs run on their own"
