@@ -6,14 +6,17 @@ set(top ${CPACK_TOPLEVEL_DIRECTORY})
 set(folder ${CPACK_PACKAGE_FILE_NAME})
 set(archive ${top}/${folder}.${CPACK_PERSON_ARCHIVE})
 
+# The folder and everything in it, in name order (file(GLOB) sorts), relative to ${top}.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${top} ${top}/${folder}/*)
+list(PREPEND entries ${folder})
+
 # Modes from the kind of entry alone, not from the umask: rw-r--r--, or rwxr-xr-x for folders and
 # programs.
-execute_process(COMMAND chmod -R u=rwX,go=rX ${top}/${folder} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND chmod -R u=rwX,go=rX ${folder} WORKING_DIRECTORY ${top}
+                COMMAND_ERROR_IS_FATAL ANY)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    file(GLOB_RECURSE entries LIST_DIRECTORIES true ${top}/${folder}/*)
-    execute_process(
-        COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${top}/${folder} ${entries}
-        COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${entries}
+                    WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
 endif()
 
 if(CPACK_PERSON_ARCHIVE STREQUAL "tar.gz")
@@ -23,10 +26,8 @@ if(CPACK_PERSON_ARCHIVE STREQUAL "tar.gz")
         COMMAND gzip -9 --no-name
         OUTPUT_FILE ${archive}
         COMMAND_ERROR_IS_FATAL ANY)
-elseif(CPACK_PERSON_ARCHIVE STREQUAL "zip")
-    # file(GLOB) lists in name order. A zip stores local time: UTC, the same everywhere.
-    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${top} ${top}/${folder}/*)
-    list(PREPEND entries ${folder})
+else()
+    # A zip stores local time: UTC, the same everywhere.
     list(JOIN entries "\n" names)
     file(WRITE ${top}/${folder}.names "${names}\n")
     execute_process(
@@ -34,7 +35,5 @@ elseif(CPACK_PERSON_ARCHIVE STREQUAL "zip")
         INPUT_FILE ${top}/${folder}.names
         WORKING_DIRECTORY ${top}
         COMMAND_ERROR_IS_FATAL ANY)
-else()
-    message(FATAL_ERROR "no way to make a '${CPACK_PERSON_ARCHIVE}' archive")
 endif()
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${archive})

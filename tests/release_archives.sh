@@ -105,8 +105,8 @@ done
 
 executable=$work/windows/$windows/person.exe
 bash "$here/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
+# The runner makes the prefix, which does not exist yet, before it starts the program.
 wine_prefix=$work/wine-prefix
-"$root/cmake/run-in-wine.sh" "$wine_prefix" --new-prefix
 bash "$here/end_to_end.sh" --crlf to_file "$work/messages.gbk" \
     "$root/cmake/run-in-wine.sh" "$wine_prefix" "$executable"
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
