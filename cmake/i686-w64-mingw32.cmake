@@ -1,11 +1,32 @@
-# Cross-compiles for 32-bit Windows with MinGW-w64 (the posix-thread variant of the compiler).
+# Cross-compiles for 32-bit Windows with MinGW-w64. Debian ships its compiler in two thread
+# models, and MINGW_THREAD_MODEL picks one:
+#   win32  the default: its runtime calls nothing newer than Windows XP, so the program runs there
+#   posix  its winpthreads runtime needs Windows Vista, but it has std::mutex, which GoogleTest
+#          needs
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
+set(MINGW_THREAD_MODEL win32 CACHE STRING "Thread model of the MinGW-w64 compiler: win32 or posix")
+set_property(CACHE MINGW_THREAD_MODEL PROPERTY STRINGS win32 posix)
+# CMake reads this file again for each of its checks, in projects of their own.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_THREAD_MODEL)
+
+# Finds a tool of the cross toolchain, or stops and names the Debian package that has it.
+function(find_mingw_tool variable name package)
+    find_program(${variable} ${name})
+    if(NOT ${variable})
+        message(FATAL_ERROR "${name} not found (Debian package ${package})")
+    endif()
+endfunction()
+
 set(toolchain_prefix i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${toolchain_prefix}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${toolchain_prefix}-g++-posix)
-set(CMAKE_RC_COMPILER ${toolchain_prefix}-windres)
+find_mingw_tool(MINGW_CXX_COMPILER ${toolchain_prefix}-g++-${MINGW_THREAD_MODEL}
+                g++-mingw-w64-i686-${MINGW_THREAD_MODEL})
+find_mingw_tool(MINGW_RC_COMPILER ${toolchain_prefix}-windres binutils-mingw-w64-i686)
+set(CMAKE_CXX_COMPILER ${MINGW_CXX_COMPILER})
+set(CMAKE_RC_COMPILER ${MINGW_RC_COMPILER})
+# GoogleTest's project builds C as well; its package comes with the C++ compiler's.
+set(CMAKE_C_COMPILER ${toolchain_prefix}-gcc-${MINGW_THREAD_MODEL})
 
 set(CMAKE_FIND_ROOT_PATH /usr/${toolchain_prefix})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

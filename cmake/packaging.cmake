@@ -35,10 +35,20 @@ if(PERSON_RELEASE)
                                                   -ffile-prefix-map=${CMAKE_BINARY_DIR}=.>)
     # On Linux, a static PIE: no shared library at all, not even the C library or the loader,
     # so it runs whatever glibc and libstdc++ a system has (MinGW builds are static already).
-    # Its relocations are read-only once made (full RELRO).
+    # Its relocations are read-only once made (full RELRO), and packed (RELR): its own start-up
+    # code applies a packed table of relative relocations far faster than one RELA entry each.
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        # A linker only warns of a -z keyword it does not know, and links on without it.
+        include(CheckLinkerFlag)
+        check_linker_flag(CXX LINKER:--fatal-warnings,-z,pack-relative-relocs
+                          PERSON_LINKER_PACKS_RELOCATIONS)
+        if(NOT PERSON_LINKER_PACKS_RELOCATIONS)
+            message(FATAL_ERROR "the linker cannot pack relative relocations (-z pack-relative-relocs "
+                                "needs binutils 2.38 or newer), so the release program would start "
+                                "slower than it should")
+        endif()
         set_target_properties(person person_lib PROPERTIES POSITION_INDEPENDENT_CODE ON)
-        target_link_options(person PRIVATE -static-pie LINKER:-z,relro,-z,now)
+        target_link_options(person PRIVATE -static-pie LINKER:-z,relro,-z,now,-z,pack-relative-relocs)
     endif()
 endif()
 

@@ -16,7 +16,9 @@ fail() {
 }
 
 # Everything it needs, looked for before anything is built, so that it never makes part of the
-# archives.
+# archives. Configuring the presets looks for the rest: the cross toolchain file for the
+# MinGW-w64 compiler, the Linux release for a linker that packs relocations. Both are configured
+# before either is built.
 need() {
     local command=$1 package=$2
     command -v "$command" >/dev/null || fail "$command not found (Debian package $package)"
@@ -25,8 +27,6 @@ need git git
 need cmake cmake
 need cpack cmake
 need c++ g++
-need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
-need i686-w64-mingw32-windres binutils-mingw-w64-i686
 need tar tar
 need gzip gzip
 need zip zip
@@ -45,11 +45,15 @@ staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 
 mkdir "$staging/dist"
-shopt -s nullglob
-for preset in release-win32 release-linux-x86_64; do
-    printf '\n== %s\n' "$preset"
+presets=(release-win32 release-linux-x86_64)
+for preset in "${presets[@]}"; do
+    printf '\n== configuring %s\n' "$preset"
     rm -rf "build/$preset"
-    cmake --preset "$preset"
+    cmake --preset "$preset" || fail "$preset cannot be configured: see above"
+done
+shopt -s nullglob
+for preset in "${presets[@]}"; do
+    printf '\n== %s\n' "$preset"
     cmake --build --preset "$preset"
     cpack --config "build/$preset/CPackConfig.cmake" -B "$staging/$preset"
     archives=("$staging/$preset"/person-*.zip "$staging/$preset"/person-*.tar.gz)

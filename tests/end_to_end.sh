@@ -3,11 +3,20 @@
 # it said on standard error and how it exited.
 #
 # usage: end_to_end.sh [--crlf] CASE MESSAGES COMMAND...
+#        end_to_end.sh --list
 #   --crlf    expect each line to end in CR LF, as Windows writes text-mode output
 #   CASE      one of the cases below
 #   MESSAGES  the expected messages in GBK: one line per behaviour, its name, a space, the text
 #   COMMAND   how to start the program, with any wrapper in front of it
+#   --list    print the cases that run on any build, behind any wrapper, one a line: all but
+#             single_write, which traces the system calls of a native program
 set -euo pipefail
+
+if [[ $1 == --list ]]; then
+    printf '%s\n' to_file to_pipe with_arguments stdin_closed stdin_at_end under_locales \
+        full_device stdout_closed
+    exit 0
+fi
 
 crlf=false
 if [[ $1 == --crlf ]]; then

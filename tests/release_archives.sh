@@ -5,8 +5,8 @@
 # programs that make them run on their own.
 #
 # usage: release_archives.sh DIST
-#   DIST  the folder scripts/release.sh made. Needs root (for chroot), readelf, objdump for
-#         MinGW, iconv, unzip and Wine.
+#   DIST  the folder scripts/release.sh made. Needs root (for chroot), readelf, MinGW-w64's
+#         objdump and C compiler (for its headers), iconv, unzip and Wine.
 set -euo pipefail
 
 dist=$(realpath "$1")
@@ -18,7 +18,7 @@ fail() {
     exit 1
 }
 
-for command in readelf i686-w64-mingw32-objdump iconv unzip wine chroot; do
+for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine chroot; do
     command -v "$command" >/dev/null || fail "$command not found"
 done
 [[ $(id -u) -eq 0 ]] || fail "needs root, to run the Linux program in a root of its own"
@@ -83,12 +83,14 @@ grep -Eq '\(FLAGS_1\) +Flags:.* PIE' <<<"$dynamic" || fail "not a PIE"
 grep -q ' GNU_RELRO ' <<<"$segments" || fail "no RELRO segment"
 grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: NOW' <<<"$dynamic" ||
     fail "only partial RELRO: not bound now"
+grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not packed: no RELR"
 ! grep -Eq ' \.(symtab|debug)' <<<"$sections" || fail "not stripped"
 
+mapfile -t cases < <(bash "$here/end_to_end.sh" --list)
 # A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
 mkdir "$work/empty-root"
 cp "$program" "$work/empty-root/person"
-for case in to_file full_device; do
+for case in "${cases[@]}"; do
     bash "$here/end_to_end.sh" "$case" "$work/messages.gbk" chroot "$work/empty-root" /person
 done
 
@@ -105,10 +107,16 @@ done
 
 executable=$work/windows/$windows/person.exe
 bash "$here/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
-# The runner makes the prefix, which does not exist yet, before it starts the program.
+bash "$here/windows_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
+    "$executable"
+# The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one has
+# the win32 model, so every case runs here too. The runner makes the prefix, which does not exist
+# yet, before it starts the program the first time.
 wine_prefix=$work/wine-prefix
-bash "$here/end_to_end.sh" --crlf to_file "$work/messages.gbk" \
-    "$root/cmake/run-in-wine.sh" "$wine_prefix" "$executable"
+for case in "${cases[@]}"; do
+    bash "$here/end_to_end.sh" --crlf "$case" "$work/messages.gbk" \
+        "$root/cmake/run-in-wine.sh" "$wine_prefix" "$executable"
+done
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
 
 echo "== the release archives hold what they should, and their programs run on their own"

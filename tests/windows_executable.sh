@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the Windows build is a 32-bit console program that needs no DLL but those every
-# Windows has, so it runs on its own, with no MinGW runtime beside it; that its headers ask for
-# ASLR, NX and Windows Vista (6.0), the oldest Windows its runtime starts on; and that it carries
-# the version resource Explorer shows: the project's version and the licence's copyright line.
+# Checks that the Windows build is a 32-bit console program whose headers ask for ASLR and NX,
+# and that it carries the version resource Explorer shows: the project's version and the
+# licence's copyright line. (windows_imports.sh checks what it imports, and the oldest Windows
+# it claims.)
 #
 # usage: windows_executable.sh [--stripped] OBJDUMP EXECUTABLE VERSION
 #   --stripped  also check that it holds no symbols and no debugging information
@@ -36,17 +36,6 @@ grep -q 'file format pei-i386$' <<<"$headers" || fail "not an i386 PE file"
 has_header 'Subsystem 00000003 \(Windows CUI\)' || fail "not a console program"
 has_header 'DYNAMIC_BASE' || fail "ASLR is off: DllCharacteristics lacks DYNAMIC_BASE"
 has_header 'NX_COMPAT' || fail "NX is off: DllCharacteristics lacks NX_COMPAT"
-{ has_header 'MajorSubsystemVersion 6' && has_header 'MinorSubsystemVersion 0'; } ||
-    fail "the subsystem version is not 6.0 (Windows Vista)"
-
-imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
-[[ -n $imports ]] || fail "imports no DLL at all: the headers were not read"
-while read -r dll; do
-    case ${dll,,} in
-    kernel32.dll | msvcrt.dll) ;;
-    *) fail "needs $dll, which a bare Windows does not have" ;;
-    esac
-done <<<"$imports"
 
 if $stripped; then
     grep -q 'symbols stripped' <<<"$headers" || fail "not stripped: it has a symbol table"

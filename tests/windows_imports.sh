@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Checks that a Windows program can start on the oldest Windows its headers claim: that every
+# function it imports is there on that Windows. The claim is the subsystem version (the OS
+# version must say the same): 5.1 is Windows XP, 6.0 Vista. What each has is taken from the
+# sources that know, not from a list of our own:
+#   KERNEL32.dll  the functions the MinGW-w64 headers declare with _WIN32_WINNT and WINVER set to
+#                 that version, which they guard by the version that brought each function
+#   msvcrt.dll    the functions Wine's build of the Visual C++ runtime that the system's
+#                 msvcrt.dll matches exports: msvcr70.dll for XP, msvcr80.dll for Vista
+# and it may import no other DLL.
+#
+# usage: windows_imports.sh [--require VERSION] OBJDUMP CC EXECUTABLE
+#   --require VERSION  the subsystem version the program must claim, such as 5.1
+#   OBJDUMP            MinGW-w64's objdump
+#   CC                 a MinGW-w64 compiler, for its headers
+set -euo pipefail
+
+required=
+if [[ $1 == --require ]]; then
+    required=$2
+    shift 2
+fi
+objdump=$1
+cc=$2
+executable=$3
+
+fail() {
+    printf '%s: %s\n' "$executable" "$*" >&2
+    exit 1
+}
+
+headers=$("$objdump" -p "$executable")
+header_value() {
+    sed -n "s/^$1[[:space:]]\{1,\}\([0-9]\{1,\}\)\$/\1/p" <<<"$headers"
+}
+subsystem=$(header_value MajorSubsystemVersion).$(header_value MinorSubsystemVersion)
+os=$(header_value MajorOSystemVersion).$(header_value MinorOSystemVersion)
+[[ $os == "$subsystem" ]] || fail "its OS version $os is not its subsystem version $subsystem"
+if [[ -n $required && $subsystem != "$required" ]]; then
+    fail "claims Windows $subsystem, expected $required"
+fi
+case $subsystem in
+5.1) windows="Windows XP" winnt=0x0501 runtime=msvcr70.dll ;;
+6.0) windows="Windows Vista" winnt=0x0600 runtime=msvcr80.dll ;;
+*) fail "claims Windows $subsystem, which this check knows nothing of" ;;
+esac
+
+# The imports, one "DLL function" a line, from the import tables objdump prints: a "DLL Name:"
+# line, then one line per function, its address, hint and name.
+imports=$(awk '
+    /^[[:space:]]*DLL Name: / { dll = $3; next }
+    dll != "" && /^\t[0-9a-f]+\t +[0-9]+  [^ ]+$/ { print dll, $3; next }
+    /^$/ { dll = "" }' <<<"$headers" | LC_ALL=C sort -u)
+[[ -n $imports ]] || fail "imports nothing at all: its import tables were not read"
+
+kernel32=()
+msvcrt=()
+while read -r dll function; do
+    case ${dll,,} in
+    kernel32.dll) kernel32+=("$function") ;;
+    msvcrt.dll) msvcrt+=("$function") ;;
+    *) fail "needs $dll, which a bare Windows does not have" ;;
+    esac
+done <<<"$imports"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+missing=()
+
+# Whether the headers declare each function for that Windows: a file that takes the address of
+# each compiles only if all are declared, so try them together, and each alone if that fails.
+declared() {
+    {
+        printf '#define WINVER %s\n#define _WIN32_WINNT %s\n#include <windows.h>\n' "$winnt" "$winnt"
+        printf 'void (*const imports[])(void) = {\n'
+        printf '    (void (*)(void))&%s,\n' "$@"
+        printf '};\n'
+    } >"$work/imports.c"
+    LC_ALL=C "$cc" -x c -fsyntax-only "$work/imports.c" 2>"$work/cc.log"
+}
+if ! declared "${kernel32[@]}"; then
+    mv "$work/cc.log" "$work/all.log"
+    for function in "${kernel32[@]}"; do
+        declared "$function" ||
+            missing+=("$function: not declared for $windows (_WIN32_WINNT $winnt)")
+    done
+    ((${#missing[@]})) || fail "the headers do not compile: $(<"$work/all.log")"
+fi
+
+# What Wine's build of that runtime exports: objdump's table of export names.
+runtime_path=$(dpkg -L libwine:i386 2>/dev/null | grep "/i386-windows/$runtime\$" || true)
+[[ -n $runtime_path ]] ||
+    fail "Wine's 32-bit $runtime not found (Debian package libwine:i386, which wine32 pulls in)"
+"$objdump" -p "$runtime_path" |
+    sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' |
+    LC_ALL=C sort -u >"$work/exports"
+[[ -s $work/exports ]] || fail "read no exports from $runtime_path"
+for function in "${msvcrt[@]}"; do
+    grep -qxF "$function" "$work/exports" ||
+        missing+=("$function: not in the msvcrt.dll of $windows ($runtime exports no such name)")
+done
+
+if ((${#missing[@]})); then
+    printf '%s: claims %s (subsystem version %s), but imports what it lacks:\n' \
+        "$executable" "$windows" "$subsystem" >&2
+    printf '  %s\n' "${missing[@]}" >&2
+    exit 1
+fi
+printf '%s: its %d imports from KERNEL32.dll and %d from msvcrt.dll are all on %s\n' \
+    "$executable" "${#kernel32[@]}" "${#msvcrt[@]}" "$windows"
