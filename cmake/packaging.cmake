@@ -2,7 +2,7 @@
 # person-VERSION-win32.zip and person-VERSION-linux-x86_64.tar.gz (see scripts/release.sh).
 include(GNUInstallDirs)
 
-# A Windows user unzips one folder and finds the program beside its licence and README; on
+# A Windows user unzips one folder and finds the program beside its licence and READMEs; on
 # Linux the files go where the file system hierarchy puts them.
 if(WIN32)
     set(person_bin_dir .)
@@ -13,7 +13,7 @@ else()
     install(FILES doc/person.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(TARGETS person RUNTIME DESTINATION ${person_bin_dir})
-install(FILES LICENSE README.md DESTINATION ${person_doc_dir})
+install(FILES LICENSE README.md README.zh-CN.md DESTINATION ${person_doc_dir})
 
 # The licence's copyright line, for the Windows version resource.
 file(STRINGS LICENSE person_copyright LIMIT_COUNT 1 REGEX "^Copyright ")

@@ -61,10 +61,11 @@ $linux/share/doc/
 $linux/share/doc/person/
 $linux/share/doc/person/LICENSE
 $linux/share/doc/person/README.md
+$linux/share/doc/person/README.zh-CN.md
 $linux/share/man/
 $linux/share/man/man1/
 $linux/share/man/man1/person.1" "$(listing "$work/linux")"
-for file in LICENSE README.md; do
+for file in LICENSE README.md README.zh-CN.md; do
     cmp "$root/$file" "$work/linux/$linux/share/doc/person/$file"
 done
 cmp "$root/doc/person.1" "$work/linux/$linux/share/man/man1/person.1"
@@ -100,8 +101,9 @@ unzip -q "$dist/$windows.zip" -d "$work/windows"
 same_listing "$windows.zip" "$windows/
 $windows/LICENSE
 $windows/README.md
+$windows/README.zh-CN.md
 $windows/person.exe" "$(listing "$work/windows")"
-for file in LICENSE README.md; do
+for file in LICENSE README.md README.zh-CN.md; do
     cmp "$root/$file" "$work/windows/$windows/$file"
 done
 
