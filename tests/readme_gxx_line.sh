@@ -17,6 +17,8 @@ fail() {
     exit 1
 }
 
+[[ -n $compiler ]] || fail "no compiler given"
+
 # The one line of a code block of the README that starts with g++.
 mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
 ((${#lines[@]} == 1)) || fail "README.md has ${#lines[@]} g++ lines in its code blocks, expected 1"
