@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # How much it costs to start the program and have it write its 94 bytes, next to a C program
-# that writes the same bytes with fputs: the release binary (a static PIE), the default build
-# (linked dynamically against libstdc++ and the C library) and the C program, by instructions
-# (Valgrind's callgrind, the same count every run) and by wall time (hyperfine). It builds what
-# it measures, and prints each one's ratio to the C program.
+# that writes the same bytes with fputs: the release binary (a static PIE with packed relative
+# relocations), the default build (linked dynamically against libstdc++ and the C library) and
+# the C program, by instructions (Valgrind's callgrind, the same count every run) and by wall
+# time (hyperfine). It builds what it measures, and prints each one's ratio to the C program.
+# On Debian 12 the release binary took 0.94x the C program's instructions (0.94x its wall time),
+# the default build 13.76x (2.08x).
 #
 # usage: bench/startup.sh
 set -euo pipefail
