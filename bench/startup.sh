@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # How much it costs to start the program and have it write its 94 bytes, next to a C program
-# that writes the same bytes with fputs: the release binary (a static PIE with packed relative
-# relocations), the default build (linked dynamically against libstdc++ and the C library) and
-# the C program, by instructions (Valgrind's callgrind, the same count every run) and by wall
-# time (hyperfine). It builds what it measures, and prints each one's ratio to the C program.
-# On Debian 12 the release binary took 0.94x the C program's instructions (0.94x its wall time),
-# the default build 13.76x (2.08x).
+# that writes the same bytes with fputs, built two ways: as the release is (a static PIE with
+# packed relative relocations, full RELRO), and as a C program usually is (linked dynamically
+# against the C library). It measures the release binary, the default build (linked dynamically
+# against libstdc++ and the C library) and both C programs, by instructions (Valgrind's
+# callgrind, the same count every run) and by wall time (hyperfine, which moves from run to run
+# on a shared machine), and prints each one's ratios to both C programs.
 #
 # usage: bench/startup.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-for command in cmake cc iconv valgrind hyperfine; do
-    command -v "$command" >/dev/null || {
-        printf 'startup: %s not found\n' "$command" >&2
+for tool in cmake=cmake cc=gcc iconv=libc-bin valgrind=valgrind hyperfine=hyperfine; do
+    command -v "${tool%=*}" >/dev/null || {
+        printf 'startup: %s not found (Debian package %s)\n' "${tool%=*}" "${tool#*=}" >&2
         exit 1
     }
 done
@@ -26,11 +26,8 @@ for preset in default release-linux-x86_64; do
     cmake --build --preset "$preset" >/dev/null
 done
 
-# The C program's text: the five lines in the order the program writes them, converted to GBK
-# from the readable text the tests use, as C escapes.
-for behaviour in walk eat run speak sleep; do
-    LC_ALL=C sed -n "s/^$behaviour //p" tests/messages.txt
-done | iconv -f UTF-8 -t GBK >"$work/expected"
+# The C programs' text: the program's whole output, from the tests' readable text, as C escapes.
+bash tests/end_to_end.sh --expected >"$work/expected"
 escaped=$(od -An -v -tx1 "$work/expected" | tr -d ' \n' | sed 's/../\\x&/g')
 cat >"$work/fputs.c" <<C
 #include <stdio.h>
@@ -41,10 +38,13 @@ int main(void)
     return 0;
 }
 C
-cc -O2 -o "$work/fputs" "$work/fputs.c"
+cc -O2 -o "$work/fputs-dynamic" "$work/fputs.c"
+cc -O2 -fPIE -static-pie -Wl,-z,relro,-z,now,-z,pack-relative-relocs \
+    -o "$work/fputs-static" "$work/fputs.c"
 
-names=(release default fputs)
-programs=(build/release-linux-x86_64/person build/default/person "$work/fputs")
+names=(release default "C static" "C dynamic")
+programs=(build/release-linux-x86_64/person build/default/person "$work/fputs-static"
+    "$work/fputs-dynamic")
 for program in "${programs[@]}"; do
     "$program" >"$work/out"
     cmp -s "$work/expected" "$work/out" || {
@@ -61,15 +61,22 @@ instructions() {
 hyperfine --shell=none --warmup 20 --runs 500 --style basic \
     --export-csv "$work/times.csv" "${programs[@]}"
 
-baseline_instructions=$(instructions "$work/fputs")
-baseline_time=$(awk -F, 'END { print $2 }' "$work/times.csv")
-printf '\n%-8s %13s %9s %12s %9s\n' program instructions ratio "mean time" ratio
+# Each one's ratio to both C programs: the static one is built as the release is, so it is the
+# like of the release binary; the dynamic one is a C program as it is usually built.
+static_instructions=$(instructions "$work/fputs-static")
+dynamic_instructions=$(instructions "$work/fputs-dynamic")
+static_time=$(awk -F, 'NR == 4 { print $2 }' "$work/times.csv")
+dynamic_time=$(awk -F, 'NR == 5 { print $2 }' "$work/times.csv")
+printf '\n%-10s %13s %10s %10s %10s %10s %10s\n' program instructions "/C static" "/C dynamic" \
+    "mean time" "/C static" "/C dynamic"
 for i in "${!programs[@]}"; do
     count=$(instructions "${programs[$i]}")
     mean=$(awk -F, -v row=$((i + 2)) 'NR == row { print $2 }' "$work/times.csv")
-    awk -v name="${names[$i]}" -v count="$count" -v base="$baseline_instructions" \
-        -v mean="$mean" -v base_time="$baseline_time" 'BEGIN {
-            printf "%-8s %13d %8.2fx %10.0f us %8.2fx\n",
-                name, count, count / base, mean * 1e6, mean / base_time
+    awk -v name="${names[$i]}" -v count="$count" -v mean="$mean" \
+        -v static_count="$static_instructions" -v dynamic_count="$dynamic_instructions" \
+        -v static_time="$static_time" -v dynamic_time="$dynamic_time" 'BEGIN {
+            printf "%-10s %13d %9.2fx %9.2fx %7.0f us %9.2fx %9.2fx\n", name, count,
+                count / static_count, count / dynamic_count,
+                mean * 1e6, mean / static_time, mean / dynamic_time
         }'
 done

@@ -1,8 +1,7 @@
-# Cross-compiles for 32-bit Windows with MinGW-w64. Debian ships its compiler in two thread
-# models, and MINGW_THREAD_MODEL picks one:
-#   win32  the default: its runtime calls nothing newer than Windows XP, so the program runs there
-#   posix  its winpthreads runtime needs Windows Vista, but it has std::mutex, which GoogleTest
-#          needs
+# Cross-compiles for 32-bit Windows with MinGW-w64. Debian builds its compiler with two thread
+# models, and MINGW_THREAD_MODEL picks which one to use: win32, the default, for the release;
+# posix for the tests, since GoogleTest needs std::mutex, which GCC 12's win32 model lacks.
+# CMakeLists.txt asks the compiler which model it has, and sets the oldest Windows from that.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

@@ -1,15 +1,11 @@
 #include "person.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 int main()
 {
-    // Start clean, so that a reason reported below comes from this run's own output.
-    errno = 0;
-
     Person person;
     person.walk();
     person.eat();
@@ -21,11 +17,7 @@ int main()
     // standard output) show in the exit status instead of being lost without a word.
     std::cout.flush();
     if (std::cout.fail()) {
-        if (errno != 0) {
-            std::perror("person: write error");
-        } else {
-            std::cerr << "person: write error\n";
-        }
+        std::perror("person: write error");
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -1,31 +1,101 @@
 #!/usr/bin/env bash
-# Runs the built program one way, as a user or a script would, and checks what it wrote, what
-# it said on standard error and how it exited.
+# Runs the built program as a user or a script would, and checks what it wrote, what it said on
+# standard error and how it exited. What it should write comes from messages.txt beside this
+# script: the program's lines, as readable text, in the order main writes them, converted here
+# to GBK by iconv.
 #
-# usage: end_to_end.sh [--crlf] CASE MESSAGES COMMAND...
+# usage: end_to_end.sh [--crlf] CASE COMMAND...
+#        end_to_end.sh [--crlf] --all COMMAND...
 #        end_to_end.sh --list
-#   --crlf    expect each line to end in CR LF, as Windows writes text-mode output
-#   CASE      one of the cases below
-#   MESSAGES  the expected messages in GBK: one line per behaviour, its name, a space, the text
-#   COMMAND   how to start the program, with any wrapper in front of it
-#   --list    print the cases that run on any build, behind any wrapper, one a line: all but
-#             single_write, which traces the system calls of a native program
+#        end_to_end.sh --expected
+#        end_to_end.sh --make-locales FOLDER
+#   --crlf          expect each line to end in CR LF, as Windows writes text-mode output
+#   CASE            one of the cases below
+#   COMMAND         how to start the program, with any wrapper in front of it
+#   --all           run every case that --list prints, making the locales they need first
+#                   unless LOCPATH names a folder that has them
+#   --list          print the cases that run on any build, behind any wrapper, one a line: all
+#                   but single_write, which traces the system calls of a native program
+#   --expected      print the program's whole output, in GBK, each line ending in a line feed
+#   --make-locales  make the locales under_locales runs the program under, those that do not
+#                   come with the C library, into FOLDER (LOCPATH), unless they are there
 set -euo pipefail
 
-if [[ $1 == --list ]]; then
-    printf '%s\n' to_file to_pipe with_arguments stdin_closed stdin_at_end under_locales \
-        full_device stdout_closed
+here=$(dirname "${BASH_SOURCE[0]}")
+
+cases=(to_file to_pipe with_arguments stdin_closed stdin_at_end under_locales full_device
+    stdout_closed)
+# The locales under_locales runs the program under, each with the character set it has once it
+# is made. C, POSIX and C.UTF-8 come with the C library; localedef makes the rest.
+locales=(C=ANSI_X3.4-1968 POSIX=ANSI_X3.4-1968 C.UTF-8=UTF-8 en_US.UTF-8=UTF-8 zh_CN.GBK=GBK
+    zh_CN.UTF-8=UTF-8)
+
+fail() {
+    printf '%s: %s\n' "${case_name:-end_to_end}" "$*" >&2
+    exit 1
+}
+
+# The program's whole output, each line as it ends on the program's platform.
+expected_output() {
+    LC_ALL=C sed 's/^[^ ]* //' "$here/messages.txt" | iconv -f UTF-8 -t GBK
+}
+
+# Whether a locale is in effect when asked for: the character set it reports is its own.
+locale_in_effect() {
+    local locale=${1%=*} charmap=${1#*=} reported
+    reported=$(LC_ALL=$locale locale charmap 2>&1) && [[ $reported == "$charmap" ]]
+}
+
+make_locales() {
+    local folder=$1 locale_charmap locale charmap
+    mkdir -p "$folder"
+    export LOCPATH=$folder
+    for locale_charmap in "${locales[@]}"; do
+        locale_in_effect "$locale_charmap" && continue
+        locale=${locale_charmap%=*}
+        charmap=${locale_charmap#*=}
+        localedef -i "${locale%.*}" -f "$charmap" "$folder/$locale" ||
+            fail "cannot make the locale $locale: localedef needs its sources, from the Debian" \
+                "package locales"
+        locale_in_effect "$locale_charmap" ||
+            fail "made the locale $locale in $folder, but it is not in effect there"
+    done
+}
+
+crlf=()
+case ${1-} in
+--list)
+    printf '%s\n' "${cases[@]}"
+    exit 0
+    ;;
+--expected)
+    expected_output
+    exit 0
+    ;;
+--make-locales)
+    make_locales "$2"
+    exit 0
+    ;;
+--crlf)
+    crlf=(--crlf)
+    shift
+    ;;
+esac
+if [[ $1 == --all ]]; then
+    shift
+    if [[ -z ${LOCPATH-} ]]; then
+        made_locales=$(mktemp -d)
+        trap 'rm -rf "$made_locales"' EXIT
+        make_locales "$made_locales"
+    fi
+    for case_name in "${cases[@]}"; do
+        bash "${BASH_SOURCE[0]}" "${crlf[@]}" "$case_name" "$@"
+        echo "end_to_end: $case_name passed"
+    done
     exit 0
 fi
-
-crlf=false
-if [[ $1 == --crlf ]]; then
-    crlf=true
-    shift
-fi
 case_name=$1
-messages=$2
-shift 2
+shift
 program=("$@")
 
 work=$(mktemp -d)
@@ -33,21 +103,13 @@ trap 'rm -rf "$work"' EXIT
 
 # Ends each line of a file the way the program's platform ends lines of text.
 use_platform_line_ends() {
-    if $crlf; then
+    if ((${#crlf[@]})); then
         LC_ALL=C sed -i 's/$/\r/' "$1"
     fi
 }
 
-# The program's whole output: one line per behaviour, in the order it performs them.
-for behaviour in walk eat run speak sleep; do
-    LC_ALL=C sed -n "s/^$behaviour //p" "$messages"
-done >"$work/expected"
+expected_output >"$work/expected"
 use_platform_line_ends "$work/expected"
-
-fail() {
-    printf '%s: %s\n' "$case_name" "$*" >&2
-    exit 1
-}
 
 # Runs the program with the given arguments, its output and errors going wherever the caller
 # sends them, and keeps its exit status.
@@ -84,11 +146,12 @@ expect_write_error() {
 # How many write calls reached standard output, from an strace log, and whether they carried
 # the whole output at once.
 expect_single_write() {
-    local writes
+    local writes bytes
     writes=$(grep -c '^write(1,' "$work/trace" || true)
     [[ $writes -eq 1 ]] || fail "$writes writes to standard output, expected 1: $(<"$work/trace")"
-    grep -q '^write(1, .*, 94) *= 94$' "$work/trace" ||
-        fail "the write did not carry all 94 bytes: $(<"$work/trace")"
+    bytes=$(expected_output | wc -c)
+    grep -q "^write(1, .*, $bytes) *= $bytes\$" "$work/trace" ||
+        fail "the write did not carry all $bytes bytes: $(<"$work/trace")"
 }
 
 case $case_name in
@@ -116,15 +179,13 @@ stdin_at_end)
     expect_output
     ;;
 under_locales)
-    # Each locale with the character set it has once it is installed. One that is missing falls
-    # back to C, and a run under it would test nothing new, so its absence fails the case.
-    for locale_charmap in C=ANSI_X3.4-1968 POSIX=ANSI_X3.4-1968 C.UTF-8=UTF-8 en_US.UTF-8=UTF-8 \
-        zh_CN.GBK=GBK zh_CN.UTF-8=UTF-8; do
+    # A locale that is missing falls back to C, and a run under it would test nothing new, so
+    # its absence fails the case.
+    for locale_charmap in "${locales[@]}"; do
         locale=${locale_charmap%=*}
-        charmap=$(LC_ALL=$locale locale charmap 2>"$work/locale_err")
-        [[ $charmap == "${locale_charmap#*=}" && ! -s $work/locale_err ]] ||
-            fail "locale $locale is not installed (its character set is $charmap):" \
-                "make it with localedef -i ${locale%.*} -f ${locale_charmap#*=} $locale"
+        locale_in_effect "$locale_charmap" ||
+            fail "the locale $locale is not in effect (LOCPATH is '${LOCPATH-}'): make it with" \
+                "end_to_end.sh --make-locales FOLDER and set LOCPATH to that folder"
         LC_ALL=$locale LANG=$locale launch >"$work/out" 2>"$work/err"
         expect_output
     done

@@ -1,12 +1,16 @@
-# What `cmake --install` puts where, and how CPack packs it into the release archives:
-# person-VERSION-win32.zip and person-VERSION-linux-x86_64.tar.gz (see scripts/release.sh).
+# Everything about what ships: what `cmake --install` puts where; the Windows version resource;
+# the release build (PERSON_RELEASE), a program that runs on its own; and how CPack packs it all
+# into the release archives, person-VERSION-win32.zip and person-VERSION-linux-x86_64.tar.gz
+# (see scripts/release.sh).
 include(GNUInstallDirs)
 
-# A Windows user unzips one folder and finds the program beside its licence and READMEs; on
-# Linux the files go where the file system hierarchy puts them.
+# A Windows user unzips one folder and finds the program beside its licence and READMEs, and
+# the launcher that a double click runs it with; on Linux the files go where the file system
+# hierarchy puts them.
 if(WIN32)
     set(person_bin_dir .)
     set(person_doc_dir .)
+    install(FILES windows/run-person.cmd DESTINATION .)
 else()
     set(person_bin_dir ${CMAKE_INSTALL_BINDIR})
     set(person_doc_dir ${CMAKE_INSTALL_DOCDIR})

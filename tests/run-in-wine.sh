@@ -16,11 +16,16 @@ export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH
 unset DISPLAY WAYLAND_DISPLAY WINEPATH
 
 # Creating a prefix takes about half a minute. Do it alone, under a lock in case tests run in
-# parallel, and away from the program's output, which tests compare byte by byte.
-create_prefix() {
+# parallel, and away from the program's output, which tests compare byte by byte. Replacing one
+# happens under the same lock, so that no run starts in a prefix half removed or half made.
+set_up_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     {
         flock 9
+        if [ "$1" = replace ]; then
+            wineserver --kill 2>/dev/null || true
+            rm -rf "$WINEPREFIX"
+        fi
         if [ ! -f "$WINEPREFIX/system.reg" ]; then
             wineboot --init >"$WINEPREFIX.log" 2>&1 </dev/null
             wineserver --wait
@@ -29,14 +34,10 @@ create_prefix() {
 }
 
 if [ "$1" = --new-prefix ]; then
-    wineserver --kill 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-    create_prefix
+    set_up_prefix replace
     exit 0
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    create_prefix
-fi
+set_up_prefix keep
 
 # Wine starts its server, and the helper processes of its session, on demand; they would hold
 # our standard output and error open for as long as they linger after the program ends, and a

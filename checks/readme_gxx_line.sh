@@ -9,8 +9,7 @@
 set -euo pipefail
 
 compiler=$1
-here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-root=$(dirname "$here")
+root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 
 fail() {
     printf 'readme_gxx_line: %s\n' "$*" >&2
@@ -32,18 +31,12 @@ mkdir "$work/tree"
 echo "$ $line"
 (cd "$work/tree" && bash -c "$line") || fail "the g++ line failed (with $compiler)"
 
-iconv -f UTF-8 -t GBK -o "$work/messages.gbk" "$root/tests/messages.txt"
-mapfile -t cases < <(bash "$here/end_to_end.sh" --list)
 if [[ -f $work/tree/person.exe ]]; then
-    program=("$root/cmake/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe")
-    line_ends=(--crlf)
+    bash "$root/tests/end_to_end.sh" --crlf --all \
+        "$root/tests/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
 else
-    program=("$work/tree/person")
-    line_ends=()
+    bash "$root/tests/end_to_end.sh" --all "$work/tree/person"
 fi
-for case in "${cases[@]}"; do
-    bash "$here/end_to_end.sh" "${line_ends[@]}" "$case" "$work/messages.gbk" "${program[@]}"
-done
 if [[ -d $work/wine-prefix ]]; then
     WINEPREFIX=$work/wine-prefix wineserver --kill 2>/dev/null || true
 fi

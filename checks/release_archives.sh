@@ -10,8 +10,8 @@
 set -euo pipefail
 
 dist=$(realpath "$1")
-here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-root=$(dirname "$here")
+root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
+tests=$root/tests
 
 fail() {
     printf 'release_archives: %s\n' "$*" >&2
@@ -30,7 +30,6 @@ windows=person-$version-win32
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-iconv -f UTF-8 -t GBK -o "$work/messages.gbk" "$root/tests/messages.txt"
 
 # Whether two listings, one a line, are the same; if not, shows how they differ.
 same_listing() {
@@ -87,13 +86,10 @@ grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: NOW' <<<"$dynamic" ||
 grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not packed: no RELR"
 ! grep -Eq ' \.(symtab|debug)' <<<"$sections" || fail "not stripped"
 
-mapfile -t cases < <(bash "$here/end_to_end.sh" --list)
 # A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
 mkdir "$work/empty-root"
 cp "$program" "$work/empty-root/person"
-for case in "${cases[@]}"; do
-    bash "$here/end_to_end.sh" "$case" "$work/messages.gbk" chroot "$work/empty-root" /person
-done
+bash "$tests/end_to_end.sh" --all chroot "$work/empty-root" /person
 
 echo "== $windows.zip"
 mkdir "$work/windows"
@@ -102,23 +98,42 @@ same_listing "$windows.zip" "$windows/
 $windows/LICENSE
 $windows/README.md
 $windows/README.zh-CN.md
-$windows/person.exe" "$(listing "$work/windows")"
+$windows/person.exe
+$windows/run-person.cmd" "$(listing "$work/windows")"
 for file in LICENSE README.md README.zh-CN.md; do
     cmp "$root/$file" "$work/windows/$windows/$file"
 done
+cmp "$root/windows/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 
 executable=$work/windows/$windows/person.exe
-bash "$here/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
-bash "$here/windows_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
+bash "$tests/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
+bash "$tests/windows_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
     "$executable"
 # The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one has
 # the win32 model, so every case runs here too. The runner makes the prefix, which does not exist
 # yet, before it starts the program the first time.
 wine_prefix=$work/wine-prefix
-for case in "${cases[@]}"; do
-    bash "$here/end_to_end.sh" --crlf "$case" "$work/messages.gbk" \
-        "$root/cmake/run-in-wine.sh" "$wine_prefix" "$executable"
-done
+bash "$tests/end_to_end.sh" --crlf --all "$tests/run-in-wine.sh" "$wine_prefix" "$executable"
+
+# The launcher a learner double-clicks. Wine's cmd runs a batch file with bare line feeds too,
+# so its CR LF line ends are checked on their own.
+launcher=$work/windows/$windows/run-person.cmd
+[[ -z $(LC_ALL=C sed -n '/\r$/!p' "$launcher") && $(tail -c 1 "$launcher" | od -An -tx1) == " 0a" ]] ||
+    fail "run-person.cmd has a line that does not end in CR LF"
+# Run from another folder, out of one whose name has a space and Chinese in it, as Explorer
+# would. Wine finds the Windows name of a Unix path through the locale, so it runs under UTF-8.
+unpacked="$work/解压 后的文件夹"
+mkdir "$unpacked" "$work/elsewhere"
+cp -R "$work/windows/$windows" "$unpacked/"
+windows_path=$(LC_ALL=C.UTF-8 WINEPREFIX=$wine_prefix winepath -w "$unpacked/$windows/run-person.cmd" 2>/dev/null)
+(cd "$work/elsewhere" && echo | LC_ALL=C.UTF-8 "$tests/run-in-wine.sh" "$wine_prefix" cmd /c "$windows_path") \
+    >"$work/launcher.out" || fail "run-person.cmd failed"
+bash "$tests/end_to_end.sh" --expected | LC_ALL=C sed 's/$/\r/' >"$work/expected"
+expected_bytes=$(wc -c <"$work/expected")
+head -c "$expected_bytes" "$work/launcher.out" | cmp -s - "$work/expected" ||
+    fail "run-person.cmd, run from another folder, did not bring the program's $expected_bytes bytes:" \
+        "$(od -An -c "$work/launcher.out" | head -5)"
+echo "run-person.cmd: the program's $expected_bytes bytes, from $windows_path"
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
 
 echo "== the release archives hold what they should, and their programs run on their own"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks which configure presets an IDE lists, as Visual Studio and VS Code read
+# CMakePresets.json: only those whose condition holds on the machine. On Linux that is every
+# preset but msvc-win32; on Windows only default and msvc-win32, since the rest need Linux tools.
+# Windows is checked here by a copy of the file in which the host's name reads Windows.
+#
+# usage: checks/presets.sh
+set -euo pipefail
+root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
+
+fail() {
+    printf 'presets: %s\n' "$*" >&2
+    exit 1
+}
+
+# The configure presets whose condition holds, one a line. With no type named, cmake leaves out
+# those whose generator this machine lacks too (Visual Studio, on Linux); with all, it does not.
+listed() {
+    (cd "$1" && cmake --list-presets=all) |
+        sed -n '/^Available configure presets:/,/^Available/s/^  "\([^"]*\)".*/\1/p'
+}
+
+# Every visible configure preset the file names, one a line.
+all=$(sed -n '/"configurePresets"/,/"buildPresets"/p' "$root/CMakePresets.json" |
+    awk '/"name":/ { name = $2 } /"hidden": true/ { name = "" } /^    }/ && name { gsub(/[",]/, "", name); print name; name = "" }')
+
+expected_linux=$(grep -vx msvc-win32 <<<"$all")
+[[ $(listed "$root") == "$expected_linux" ]] ||
+    fail "on Linux, cmake lists $(listed "$root" | paste -sd ' '), expected $(paste -sd ' ' <<<"$expected_linux")"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The host's name, as CMake spells it in the file, made Windows.
+# shellcheck disable=SC2016
+sed 's/\${hostSystemName}/Windows/g' "$root/CMakePresets.json" >"$work/CMakePresets.json"
+expected_windows=$'default\nmsvc-win32'
+[[ $(listed "$work") == "$expected_windows" ]] ||
+    fail "on Windows, cmake would list $(listed "$work" | paste -sd ' '), expected default msvc-win32"
+echo "presets: Linux lists $(paste -sd ' ' <<<"$expected_linux"); Windows lists default msvc-win32"
