@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Compiles the program's sources at every C++ standard a compiler knows, from C++98 to its newest,
+# strictly (-pedantic-errors, warnings as errors), since a learner's compiler may be old or new and
+# set to any of them. A standard is known when the compiler takes its -std spelling; each takes
+# the first spelling it knows of the two, the final name or the one used before it.
+#
+# usage: checks/cxx_standards.sh COMPILER
+#   COMPILER  a GCC or Clang C++ compiler, such as g++, clang++ or a MinGW-w64 g++
+set -euo pipefail
+compiler=$1
+root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
+
+fail() {
+    printf 'cxx_standards: %s\n' "$*" >&2
+    exit 1
+}
+
+standards=(c++98 c++03 c++11 "c++14 c++1y" "c++17 c++1z" "c++20 c++2a" "c++23 c++2b"
+    "c++26 c++2c")
+compiled=()
+for spellings in "${standards[@]}"; do
+    standard=
+    for spelling in $spellings; do
+        if "$compiler" -std="$spelling" -x c++ -fsyntax-only - </dev/null 2>/dev/null; then
+            standard=$spelling
+            break
+        fi
+    done
+    [[ -n $standard ]] || break
+    "$compiler" -std="$standard" -pedantic-errors -Werror -Wall -Wextra -fsyntax-only \
+        "$root/src/main.cpp" "$root/src/person.cpp" ||
+        fail "the sources do not compile as $standard with $compiler"
+    compiled+=("$standard")
+done
+((${#compiled[@]})) || fail "$compiler knows not even C++98"
+echo "cxx_standards: $compiler compiles the sources as ${compiled[*]}"
