@@ -2,7 +2,8 @@
 # Checks the README's recipe for a new message: the one line of its code blocks that turns a
 # message in quotes into the escapes src/person.cpp writes. Run on each of the program's own
 # messages in place of the README's example, it must print a string literal that stands, as it
-# is, in src/person.cpp; so the recipe and the code cannot drift apart.
+# is, in src/person.cpp; so the recipe and the code cannot drift apart. On the example itself, it
+# must print what the README shows.
 #
 # usage: checks/escape_recipe.sh README
 set -euo pipefail
@@ -27,4 +28,11 @@ while read -r behaviour message; do
         fail "for the $behaviour message the recipe prints $literal, which src/person.cpp does not hold"
     count=$((count + 1))
 done <"$root/tests/messages.txt"
+# And on the README's own example, whose escapes the README shows in the definition it walks
+# through.
+example=${recipe#echo \"}
+example=${example%%\"*}
+literal=$(echo "$example" | bash -c "$pipeline") || fail "the recipe failed on its example"
+grep -qF "std::cout << $literal;" "$readme" ||
+    fail "for its example the recipe prints $literal, which $readme does not show written out"
 echo "escape_recipe: the recipe in $readme gives each of the $count messages as src/person.cpp writes it"
