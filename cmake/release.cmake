@@ -35,8 +35,8 @@ endif()
 option(PERSON_RELEASE "Build the standalone program of the release archives" OFF)
 if(PERSON_RELEASE)
     target_compile_options(person_options INTERFACE
-        $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
-                                                  -ffile-prefix-map=${CMAKE_BINARY_DIR}=.>)
+        $<${gnu_style_compiler}:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                                -ffile-prefix-map=${CMAKE_BINARY_DIR}=.>)
     # On Linux, a static PIE: no shared library at all, not even the C library or the loader,
     # so it runs whatever glibc and libstdc++ a system has (MinGW builds are static already).
     # Its relocations are read-only once made (full RELRO), and packed (RELR): its own start-up
