@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -293,6 +294,7 @@ Format format_of(const std::ostream& stream)
 TEST_P(BehaviourTest, LeavesTheStreamsDefaultFormatAsItFoundIt)
 {
     const Format before = format_of(std::cout);
+    ASSERT_EQ(before, format_of(std::ostringstream())) << "std::cout did not start at the defaults";
     Person person;
     perform(person);
 
