@@ -2,7 +2,8 @@
 # Checks the release archives as a user gets them: the checksums; what each archive holds, once
 # unpacked into an empty folder; the Linux program alone in an empty root, and the Windows one
 # under a new Wine prefix, run as end_to_end.sh runs the built ones; the properties of both
-# programs that make them run on their own.
+# programs that make them run on their own; and the launcher a Windows user double-clicks, run
+# from another folder, out of one whose name has a space and Chinese in it.
 #
 # usage: release_archives.sh DIST
 #   DIST  the folder scripts/release.sh made. Needs root (for chroot), readelf, MinGW-w64's
@@ -18,7 +19,7 @@ fail() {
     exit 1
 }
 
-for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine chroot; do
+for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath chroot; do
     command -v "$command" >/dev/null || fail "$command not found"
 done
 [[ $(id -u) -eq 0 ]] || fail "needs root, to run the Linux program in a root of its own"
