@@ -4,8 +4,9 @@
 #   <!-- sample: output -->        the lines as a console in code page 936 shows them
 #   <!-- sample: cp437 -->         the same bytes on a console in code page 437 (English Windows)
 #   <!-- sample: utf8-as-gbk -->   the first line written as UTF-8, shown by a console in code
-#                                  page 936, which shows a byte that begins no GBK character as
-#                                  "?" (the other lines hold pairs that GBK leaves unassigned)
+#                                  page 936, which shows a byte that makes no GBK character with
+#                                  the byte after it as "?" (the other lines hold pairs that GBK
+#                                  leaves unassigned)
 #
 # usage: checks/readme_samples.sh README SAMPLE...
 #   SAMPLE  a kind of sample the README must have
