@@ -45,6 +45,9 @@ cc -O2 -fPIE -static-pie -Wl,-z,relro,-z,now,-z,pack-relative-relocs \
 names=(release default "C static" "C dynamic")
 programs=(build/release-linux-x86_64/person build/default/person "$work/fputs-static"
     "$work/fputs-dynamic")
+# Where the two C programs stand in that list, which the ratios are taken to.
+static=2
+dynamic=3
 for program in "${programs[@]}"; do
     "$program" >"$work/out"
     cmp -s "$work/expected" "$work/out" || {
@@ -61,20 +64,22 @@ instructions() {
 hyperfine --shell=none --warmup 20 --runs 500 --style basic \
     --export-csv "$work/times.csv" "${programs[@]}"
 
-# Each one's ratio to both C programs: the static one is built as the release is, so it is the
+# Each one's count and mean time, in the order of programs; the mean time is the second column
+# of hyperfine's CSV, one row per program after its header.
+counts=()
+for program in "${programs[@]}"; do
+    counts+=("$(instructions "$program")")
+done
+mapfile -t means < <(awk -F, 'NR > 1 { print $2 }' "$work/times.csv")
+
+# Each one's ratios to both C programs: the static one is built as the release is, so it is the
 # like of the release binary; the dynamic one is a C program as it is usually built.
-static_instructions=$(instructions "$work/fputs-static")
-dynamic_instructions=$(instructions "$work/fputs-dynamic")
-static_time=$(awk -F, 'NR == 4 { print $2 }' "$work/times.csv")
-dynamic_time=$(awk -F, 'NR == 5 { print $2 }' "$work/times.csv")
 printf '\n%-10s %13s %10s %10s %10s %10s %10s\n' program instructions "/C static" "/C dynamic" \
     "mean time" "/C static" "/C dynamic"
 for i in "${!programs[@]}"; do
-    count=$(instructions "${programs[$i]}")
-    mean=$(awk -F, -v row=$((i + 2)) 'NR == row { print $2 }' "$work/times.csv")
-    awk -v name="${names[$i]}" -v count="$count" -v mean="$mean" \
-        -v static_count="$static_instructions" -v dynamic_count="$dynamic_instructions" \
-        -v static_time="$static_time" -v dynamic_time="$dynamic_time" 'BEGIN {
+    awk -v name="${names[$i]}" -v count="${counts[$i]}" -v mean="${means[$i]}" \
+        -v static_count="${counts[$static]}" -v dynamic_count="${counts[$dynamic]}" \
+        -v static_time="${means[$static]}" -v dynamic_time="${means[$dynamic]}" 'BEGIN {
             printf "%-10s %13d %9.2fx %9.2fx %7.0f us %9.2fx %9.2fx\n", name, count,
                 count / static_count, count / dynamic_count,
                 mean * 1e6, mean / static_time, mean / dynamic_time

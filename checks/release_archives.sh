@@ -129,7 +129,7 @@ cp -R "$work/windows/$windows" "$unpacked/"
 windows_path=$(LC_ALL=C.UTF-8 WINEPREFIX=$wine_prefix winepath -w "$unpacked/$windows/run-person.cmd" 2>/dev/null)
 (cd "$work/elsewhere" && echo | LC_ALL=C.UTF-8 "$tests/run-in-wine.sh" "$wine_prefix" cmd /c "$windows_path") \
     >"$work/launcher.out" || fail "run-person.cmd failed"
-bash "$tests/end_to_end.sh" --expected | LC_ALL=C sed 's/$/\r/' >"$work/expected"
+bash "$tests/end_to_end.sh" --crlf --expected >"$work/expected"
 expected_bytes=$(wc -c <"$work/expected")
 head -c "$expected_bytes" "$work/launcher.out" | cmp -s - "$work/expected" ||
     fail "run-person.cmd, run from another folder, did not bring the program's $expected_bytes bytes:" \

@@ -7,7 +7,7 @@
 # usage: end_to_end.sh [--crlf] CASE COMMAND...
 #        end_to_end.sh [--crlf] --all COMMAND...
 #        end_to_end.sh --list
-#        end_to_end.sh --expected
+#        end_to_end.sh [--crlf] --expected
 #        end_to_end.sh --make-locales FOLDER
 #   --crlf          expect each line to end in CR LF, as Windows writes text-mode output
 #   CASE            one of the cases below
@@ -17,6 +17,7 @@
 #   --list          print the cases that run on any build, behind any wrapper, one a line: all
 #                   but single_write, which traces the system calls of a native program
 #   --expected      print the program's whole output, in GBK, each line ending in a line feed
+#                   (or in CR LF, with --crlf)
 #   --make-locales  make the locales under_locales runs the program under, those that do not
 #                   come with the C library, into FOLDER (LOCPATH), unless they are there
 set -euo pipefail
@@ -35,9 +36,18 @@ fail() {
     exit 1
 }
 
+# Ends each line the way the program's platform ends lines of text.
+platform_line_ends() {
+    if ((${#crlf[@]})); then
+        LC_ALL=C sed 's/$/\r/'
+    else
+        cat
+    fi
+}
+
 # The program's whole output, each line as it ends on the program's platform.
 expected_output() {
-    LC_ALL=C sed 's/^[^ ]* //' "$here/messages.txt" | iconv -f UTF-8 -t GBK
+    LC_ALL=C sed 's/^[^ ]* //' "$here/messages.txt" | iconv -f UTF-8 -t GBK | platform_line_ends
 }
 
 # Whether a locale is in effect when asked for: the character set it reports is its own.
@@ -63,6 +73,10 @@ make_locales() {
 }
 
 crlf=()
+if [[ ${1-} == --crlf ]]; then
+    crlf=(--crlf)
+    shift
+fi
 case ${1-} in
 --list)
     printf '%s\n' "${cases[@]}"
@@ -76,12 +90,7 @@ case ${1-} in
     make_locales "$2"
     exit 0
     ;;
---crlf)
-    crlf=(--crlf)
-    shift
-    ;;
-esac
-if [[ $1 == --all ]]; then
+--all)
     shift
     if [[ -z ${LOCPATH-} ]]; then
         made_locales=$(mktemp -d)
@@ -93,7 +102,8 @@ if [[ $1 == --all ]]; then
         echo "end_to_end: $case_name passed"
     done
     exit 0
-fi
+    ;;
+esac
 case_name=$1
 shift
 program=("$@")
@@ -101,15 +111,7 @@ program=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Ends each line of a file the way the program's platform ends lines of text.
-use_platform_line_ends() {
-    if ((${#crlf[@]})); then
-        LC_ALL=C sed -i 's/$/\r/' "$1"
-    fi
-}
-
 expected_output >"$work/expected"
-use_platform_line_ends "$work/expected"
 
 # Runs the program with the given arguments, its output and errors going wherever the caller
 # sends them, and keeps its exit status.
@@ -137,8 +139,7 @@ expect_output() {
 expect_write_error() {
     local reason=$1
     [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
-    printf 'person: write error: %s\n' "$reason" >"$work/expected_err"
-    use_platform_line_ends "$work/expected_err"
+    printf 'person: write error: %s\n' "$reason" | platform_line_ends >"$work/expected_err"
     cmp -s "$work/expected_err" "$work/err" || fail "standard error said '$(<"$work/err")'," \
         "expected 'person: write error: $reason' and a line end"
 }
@@ -149,7 +150,7 @@ expect_single_write() {
     local writes bytes
     writes=$(grep -c '^write(1,' "$work/trace" || true)
     [[ $writes -eq 1 ]] || fail "$writes writes to standard output, expected 1: $(<"$work/trace")"
-    bytes=$(expected_output | wc -c)
+    bytes=$(wc -c <"$work/expected")
     grep -q "^write(1, .*, $bytes) *= $bytes\$" "$work/trace" ||
         fail "the write did not carry all $bytes bytes: $(<"$work/trace")"
 }
