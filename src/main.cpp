@@ -1,4 +1,4 @@
-#include "person.h"
+﻿#include "person.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +14,11 @@ int main()
     person.sleep();
 
     // Flushing here rather than at exit lets a write that fails (a full disk, a closed
-    // standard output) show in the exit status instead of being lost without a word.
+    // standard output) show in the exit status instead of being lost without a word. std::cout
+    // writes through C's stdout, which on a terminal writes each line as it comes; a failure of
+    // one of those writes shows only in the C stream's error flag, not in std::cout's state.
     std::cout.flush();
-    if (std::cout.fail()) {
+    if (std::cout.fail() || std::ferror(stdout) != 0) {
         std::perror("person: write error");
         return EXIT_FAILURE;
     }

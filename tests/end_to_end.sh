@@ -8,28 +8,31 @@
 #        end_to_end.sh [--crlf] --all COMMAND...
 #        end_to_end.sh --list
 #        end_to_end.sh [--crlf] --expected
-#        end_to_end.sh --make-locales FOLDER
-#   --crlf          expect each line to end in CR LF, as Windows writes text-mode output
-#   CASE            one of the cases below
-#   COMMAND         how to start the program, with any wrapper in front of it
-#   --all           run every case that --list prints, making the locales they need first
-#                   unless LOCPATH names a folder that has them
-#   --list          print the cases that run on any build, behind any wrapper, one a line: all
-#                   but single_write, which traces the system calls of a native program
-#   --expected      print the program's whole output, in GBK, each line ending in a line feed
-#                   (or in CR LF, with --crlf)
-#   --make-locales  make the locales under_locales runs the program under, those that do not
-#                   come with the C library, into FOLDER (LOCPATH), unless they are there
+#   --crlf      expect each line to end in CR LF, as Windows writes text-mode output
+#   CASE        one of the cases below
+#   COMMAND     how to start the program, with any wrapper in front of it
+#   --all       run every case that --list prints
+#   --list      print the cases that run on any build, behind any wrapper, one a line: all but
+#               single_write and terminal_write_error, which trace the system calls of a native
+#               program
+#   --expected  print the program's whole output, in GBK, each line ending in a line feed (or in
+#               CR LF, with --crlf)
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
 
-cases=(to_file to_pipe with_arguments stdin_closed stdin_at_end under_locales full_device
-    stdout_closed)
-# The locales under_locales runs the program under, each with the character set it has once it
-# is made. C, POSIX and C.UTF-8 come with the C library; localedef makes the rest.
-locales=(C=ANSI_X3.4-1968 POSIX=ANSI_X3.4-1968 C.UTF-8=UTF-8 en_US.UTF-8=UTF-8 zh_CN.GBK=GBK
-    zh_CN.UTF-8=UTF-8)
+cases=(to_file to_pipe with_arguments stdin_closed stdin_at_end stdin_open_pipe under_locales
+    full_device stdout_closed)
+# The locales under_locales runs the program under. Two that every glibc system has, each with the
+# character set it reports when in effect:
+locales=(C=ANSI_X3.4-1968 C.UTF-8=UTF-8)
+# and two that no system can set, a locale it lacks and a name that is not one, as containers and
+# remote shells often pass on: a program that took its locale from the environment, as
+# std::locale("") does, would fail under them.
+locales_not_set=(xx_XX.UTF-8 ../zh_CN.GBK)
+# How long a run may take before it counts as waiting for input: under Valgrind or Wine the
+# program takes a second or two.
+time_limit=30
 
 fail() {
     printf '%s: %s\n' "${case_name:-end_to_end}" "$*" >&2
@@ -56,20 +59,24 @@ locale_in_effect() {
     reported=$(LC_ALL=$locale locale charmap 2>&1) && [[ $reported == "$charmap" ]]
 }
 
-make_locales() {
-    local folder=$1 locale_charmap locale charmap
-    mkdir -p "$folder"
-    export LOCPATH=$folder
-    for locale_charmap in "${locales[@]}"; do
-        locale_in_effect "$locale_charmap" && continue
-        locale=${locale_charmap%=*}
-        charmap=${locale_charmap#*=}
-        localedef -i "${locale%.*}" -f "$charmap" "$folder/$locale" ||
-            fail "cannot make the locale $locale: localedef needs its sources, from the Debian" \
-                "package locales"
-        locale_in_effect "$locale_charmap" ||
-            fail "made the locale $locale in $folder, but it is not in effect there"
-    done
+# Whether a locale can be set: the locale command says nothing on standard error.
+locale_can_be_set() {
+    [[ -z $(LC_ALL=$1 locale 2>&1 >/dev/null) ]]
+}
+
+# The program's output as a reader sees it, a line of it a line: the text, read as GBK, then the
+# bytes in hex, so that a difference shows which line it is in and which bytes it is.
+readable_lines() {
+    local line text
+    paste -d '\t' <(
+        while IFS= read -r line || [[ -n $line ]]; do
+            text=$(printf '%s' "${line%$'\r'}" | iconv -f GBK -t UTF-8 2>/dev/null) ||
+                text='(not GBK text)'
+            printf '%s\n' "$text"
+        done <"$1"
+    ) <(od -An -v -tx1 "$1" | awk '
+        { for (i = 1; i <= NF; i++) { line = line " " $i; if ($i == "0a") { print line; line = "" } } }
+        END { if (line != "") print line }')
 }
 
 crlf=()
@@ -86,17 +93,8 @@ case ${1-} in
     expected_output
     exit 0
     ;;
---make-locales)
-    make_locales "$2"
-    exit 0
-    ;;
 --all)
     shift
-    if [[ -z ${LOCPATH-} ]]; then
-        made_locales=$(mktemp -d)
-        trap 'rm -rf "$made_locales"' EXIT
-        make_locales "$made_locales"
-    fi
     for case_name in "${cases[@]}"; do
         bash "${BASH_SOURCE[0]}" "${crlf[@]}" "$case_name" "$@"
         echo "end_to_end: $case_name passed"
@@ -121,6 +119,13 @@ launch() {
     "${program[@]}" "$@" || status=$?
 }
 
+# The same, with no arguments, under a locale. It is set for the program alone, since bash would
+# warn of one that cannot be set.
+launch_in_locale() {
+    status=0
+    env LC_ALL="$1" LANG="$1" "${program[@]}" || status=$?
+}
+
 # A run that should have written the whole output: exit 0, nothing on standard error, and
 # exactly the expected bytes.
 expect_output() {
@@ -128,8 +133,9 @@ expect_output() {
     [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
     if ! cmp -s "$work/expected" "$work/out"; then
         {
-            echo "$case_name: output differs, byte by byte in hex (- expected, + written):"
-            diff -u <(od -An -v -tx1 -w1 "$work/expected") <(od -An -v -tx1 -w1 "$work/out") || true
+            echo "$case_name: the output differs (- expected, + written: each line as GBK text, then its bytes):"
+            diff -u --label expected --label written <(readable_lines "$work/expected") \
+                <(readable_lines "$work/out") || true
         } >&2
         exit 1
     fi
@@ -179,15 +185,27 @@ stdin_at_end)
     launch </dev/null >"$work/out" 2>"$work/err"
     expect_output
     ;;
+stdin_open_pipe)
+    # A pipe that nobody writes to and that stays open: a read from it would wait for ever.
+    # Opening a named pipe for reading and writing needs no writer first.
+    mkfifo "$work/pipe"
+    status=0
+    timeout "$time_limit" "${program[@]}" <>"$work/pipe" >"$work/out" 2>"$work/err" || status=$?
+    ((status != 124)) || fail "still running after $time_limit s: it waits for input"
+    expect_output
+    ;;
 under_locales)
-    # A locale that is missing falls back to C, and a run under it would test nothing new, so
-    # its absence fails the case.
+    # A locale that is missing falls back to C, and a run under it would test nothing new; one
+    # that can be set after all would not show the failure the others are for.
     for locale_charmap in "${locales[@]}"; do
         locale=${locale_charmap%=*}
-        locale_in_effect "$locale_charmap" ||
-            fail "the locale $locale is not in effect (LOCPATH is '${LOCPATH-}'): make it with" \
-                "end_to_end.sh --make-locales FOLDER and set LOCPATH to that folder"
-        LC_ALL=$locale LANG=$locale launch >"$work/out" 2>"$work/err"
+        locale_in_effect "$locale_charmap" || fail "the locale $locale is not in effect"
+        launch_in_locale "$locale" >"$work/out" 2>"$work/err"
+        expect_output
+    done
+    for locale in "${locales_not_set[@]}"; do
+        ! locale_can_be_set "$locale" || fail "the locale $locale can be set, so it shows nothing"
+        launch_in_locale "$locale" >"$work/out" 2>"$work/err"
         expect_output
     done
     ;;
@@ -200,6 +218,16 @@ single_write)
     "${program[@]}" 2>"$work/err" | cat >"$work/out" || status=$?
     expect_output
     expect_single_write
+    ;;
+terminal_write_error)
+    # On a terminal, the C library writes each line as it comes. The third write, the run line,
+    # fails as it would on a terminal that hung up; the program must say so, whichever write it is.
+    command=$(printf '%q ' strace -qq -o /dev/null -e trace=write -e inject=write:error=EIO:when=3 \
+        "${program[@]}")
+    status=0
+    script --quiet --return --command "$command 2>$(printf '%q' "$work/err")" /dev/null \
+        </dev/null >"$work/terminal" || status=$?
+    expect_write_error "Input/output error"
     ;;
 full_device)
     launch >/dev/full 2>"$work/err"

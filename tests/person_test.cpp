@@ -1,9 +1,9 @@
+﻿#include "expected_messages.h"
 #include "person.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <ostream>
@@ -19,18 +19,14 @@
 
 namespace {
 
-// The messages each behaviour should write, read from the file the build converts to GBK
-// from readable text: one line per behaviour, its name, a space, then its message.
+// The messages each behaviour should write, as the build converted them to GBK from readable
+// text: one line per behaviour, its name, a space, then its message.
 std::map<std::string, std::string> read_expected_messages()
 {
-    const char* const path = "messages.gbk";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error(std::string("cannot read ") + path);
-    }
+    std::istringstream lines{std::string(expected_messages_gbk)};
     std::map<std::string, std::string> messages;
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         const std::size_t space = line.find(' ');
         messages[line.substr(0, space)] = line.substr(space + 1) + '\n';
     }

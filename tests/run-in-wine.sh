@@ -4,7 +4,8 @@
 # nothing but the program speaks on standard error, whatever locale the caller sets.
 #
 # usage: run-in-wine.sh PREFIX PROGRAM [ARGS...]
-#        run-in-wine.sh PREFIX --new-prefix    replace PREFIX with a new, empty one
+#   PREFIX  the Wine prefix, made on first use: once for a build tree, as the program writes
+#           nothing into it; a new folder where a bare Windows is to be shown
 set -eu
 
 WINEPREFIX=$1
@@ -15,29 +16,16 @@ WINEARCH=win32
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH
 unset DISPLAY WAYLAND_DISPLAY WINEPATH
 
-# Creating a prefix takes about half a minute. Do it alone, under a lock in case tests run in
-# parallel, and away from the program's output, which tests compare byte by byte. Replacing one
-# happens under the same lock, so that no run starts in a prefix half removed or half made.
-set_up_prefix() {
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    {
-        flock 9
-        if [ "$1" = replace ]; then
-            wineserver --kill 2>/dev/null || true
-            rm -rf "$WINEPREFIX"
-        fi
-        if [ ! -f "$WINEPREFIX/system.reg" ]; then
-            wineboot --init >"$WINEPREFIX.log" 2>&1 </dev/null
-            wineserver --wait
-        fi
-    } 9>"$WINEPREFIX.lock"
-}
-
-if [ "$1" = --new-prefix ]; then
-    set_up_prefix replace
-    exit 0
-fi
-set_up_prefix keep
+# Creating a prefix takes about ten seconds. Do it alone, under a lock in case tests run in
+# parallel, and away from the program's output, which tests compare byte by byte.
+mkdir -p "$(dirname "$WINEPREFIX")"
+{
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot --init >"$WINEPREFIX.log" 2>&1 </dev/null
+        wineserver --wait
+    fi
+} 9>"$WINEPREFIX.lock"
 
 # Wine starts its server, and the helper processes of its session, on demand; they would hold
 # our standard output and error open for as long as they linger after the program ends, and a
