@@ -45,7 +45,7 @@ for candidate in "${lines[@]}"; do
     fi
 done
 if $mingw; then
-    kind="with -static, for MinGW"
+    kind="with -static (for MinGW)"
     chosen=("${static[@]}")
 else
     kind="without -static"
