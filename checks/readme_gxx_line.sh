@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the program as the README tells a learner to without CMake: its g++ line, word for
-# word but for the compiler, in a fresh copy of the tree. Then runs what it made through every
-# end-to-end case: natively, or, when the compiler made a person.exe, under Wine in a new
-# prefix, with nothing beside the program, as a user would run it.
+# word but for the compiler, in a fresh copy of the tree. The README has two: one for every
+# system, and one with -static for MinGW, which otherwise leaves the program needing its DLLs.
+# A MinGW-w64 compiler (its name says mingw, or it names what it builds .exe) gets the one with
+# -static, any other compiler the one without. Then runs what it made through every end-to-end
+# case: natively, or, for a person.exe, under Wine in a new prefix, with nothing beside the
+# program, as a user would run it.
 #
 # usage: readme_gxx_line.sh COMPILER
 #   COMPILER  what stands in for g++, such as g++ itself or a MinGW-w64 g++
 set -euo pipefail
 
-compiler=$1
+compiler=${1-}
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 
 fail() {
@@ -18,20 +21,48 @@ fail() {
 
 [[ -n $compiler ]] || fail "no compiler given"
 
-# The one line of a code block of the README that starts with g++.
-mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
-((${#lines[@]} == 1)) || fail "README.md has ${#lines[@]} g++ lines in its code blocks, expected 1"
-line=$compiler${lines[0]#g++}
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Whether the compiler is a MinGW one: by its name, or by the name of what it builds.
+if [[ $compiler == *mingw* ]]; then
+    mingw=true
+else
+    echo 'int main() { return 0; }' >"$work/probe.cpp"
+    "$compiler" -o "$work/probe" "$work/probe.cpp" || fail "$compiler cannot build a program"
+    if [[ -f $work/probe.exe ]]; then mingw=true; else mingw=false; fi
+fi
+
+# The lines of the README's code blocks that start with g++, with and without -static.
+mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
+static=()
+plain=()
+for candidate in "${lines[@]}"; do
+    if [[ " $candidate " == *" -static "* ]]; then
+        static+=("$candidate")
+    else
+        plain+=("$candidate")
+    fi
+done
+if $mingw; then
+    kind="with -static (for MinGW)"
+    chosen=("${static[@]}")
+else
+    kind="without -static"
+    chosen=("${plain[@]}")
+fi
+((${#chosen[@]} == 1)) ||
+    fail "README.md has ${#chosen[@]} g++ lines $kind in its code blocks, expected 1"
+line=$compiler${chosen[0]#g++}
+
 mkdir "$work/tree"
 (cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$work/tree")
 
 echo "$ $line"
-(cd "$work/tree" && bash -c "$line") || fail "the g++ line failed (with $compiler)"
+(cd "$work/tree" && bash -c "$line") || fail "the g++ line $kind failed (with $compiler)"
 
-if [[ -f $work/tree/person.exe ]]; then
+if $mingw; then
+    [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
     bash "$root/tests/end_to_end.sh" --crlf --all \
         "$root/tests/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
 else
@@ -40,4 +71,4 @@ fi
 if [[ -d $work/wine-prefix ]]; then
     WINEPREFIX=$work/wine-prefix wineserver --kill 2>/dev/null || true
 fi
-echo "the g++ line, with $compiler, built a program that passes every end-to-end case"
+echo "the g++ line $kind, with $compiler, built a program that passes every end-to-end case"
