@@ -127,6 +127,20 @@ $windows/README.txt
 $windows/README.zh-CN.txt
 $windows/person.exe
 $windows/run-person.cmd" "$(listing "$work/windows")"
+# Each of the zip's text files, all of its files but the program, reads in an old Notepad.
+mapfile -t text_files < <(listing "$work/windows/$windows" | grep -vx -e 'person\.exe' -e '.*/')
+for file in "${text_files[@]}"; do
+    text=$work/windows/$windows/$file
+    if LC_ALL=C grep -qv $'\r$' "$text" || [[ $(tail -c 1 "$text" | od -An -tx1) != " 0a" ]]; then
+        fail "$file has a line that does not end in CR LF"
+    fi
+    if [[ $(head -c 3 "$text" | od -An -tx1) == " ef bb bf" ]]; then
+        holds_non_ascii <(tail -c +4 "$text") || fail "$file has a UTF-8 BOM, but holds ASCII only"
+    else
+        ! holds_non_ascii "$text" || fail "$file holds non-ASCII, but no UTF-8 BOM"
+    fi
+    links_resolve "$work/windows" "$text"
+done
 cmp "$root/windows/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 # Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and its
 # links to the others renamed as shipped: NAME.md, or LICENSE, to NAME.txt.
@@ -143,24 +157,9 @@ for pair in "${shipped_docs[@]}"; do
         if holds_non_ascii "$source"; then printf '\357\273\277'; fi
         LC_ALL=C sed "${renames[@]}" -e 's/$/\r/' "$source"
     } >"$work/expected-doc"
-    cmp -s "$work/expected-doc" "$shipped" || {
-        diff -u --label "${pair%%:*} as it should ship" --label "${pair#*:}" "$work/expected-doc" "$shipped" >&2
+    diff -u --label "${pair%%:*} as it should ship" --label "${pair#*:}" "$work/expected-doc" \
+        "$shipped" >&2 ||
         fail "${pair#*:} is not ${pair%%:*} with CR LF line ends, its BOM and its links renamed"
-    }
-done
-# And each of the zip's text files, all of its files but the program, reads in an old Notepad.
-mapfile -t text_files < <(listing "$work/windows/$windows" | grep -vx 'person.exe\|.*/')
-for file in "${text_files[@]}"; do
-    text=$work/windows/$windows/$file
-    if LC_ALL=C grep -qv $'\r$' "$text" || [[ $(tail -c 1 "$text" | od -An -tx1) != " 0a" ]]; then
-        fail "$file has a line that does not end in CR LF"
-    fi
-    if [[ $(head -c 3 "$text" | od -An -tx1) == " ef bb bf" ]]; then
-        holds_non_ascii <(tail -c +4 "$text") || fail "$file has a UTF-8 BOM, but holds ASCII only"
-    else
-        ! holds_non_ascii "$text" || fail "$file holds non-ASCII, but no UTF-8 BOM"
-    fi
-    links_resolve "$work/windows" "$text"
 done
 
 executable=$work/windows/$windows/person.exe
