@@ -27,6 +27,7 @@ usage='usage: source_charset.sh FILE...   (C++ sources, and Markdown files endin
 # shellcheck disable=SC2016 # the $ in it are awk's
 read_as_cl='
 BEGIN {
+    file = ENVIRON["source_name"]
     for (i = 1; i < 256; i++) byte[sprintf("%c", i)] = i
     bom = sprintf("%c%c%c", 239, 187, 191)
     save_with_bom = "Fix: save the file as UTF-8 with a BOM (\"UTF-8 with signature\")."
@@ -132,7 +133,8 @@ for file in "$@"; do
         continue
     }
     lf_count=$(wc -l <"$file")
-    mapfile -t report < <(LC_ALL=C awk -v file="$file" -v kind="$kind" -v lf_count="$lf_count" \
+    # The name through the environment, where awk takes no backslash for an escape.
+    mapfile -t report < <(source_name=$file LC_ALL=C awk -v kind="$kind" -v lf_count="$lf_count" \
         "$read_as_cl" "$file")
     ((${#report[@]})) || {
         echo "source_charset: $file could not be read" >&2
