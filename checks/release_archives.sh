@@ -172,9 +172,10 @@ bash "$tests/windows_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64
 wine_prefix=$work/wine-prefix
 bash "$tests/end_to_end.sh" --crlf --all "$tests/run-in-wine.sh" "$wine_prefix" "$executable"
 
-# The launcher a learner double-clicks, whose CR LF line ends were checked above, since Wine's
-# cmd runs a batch file with bare line feeds too. Run from another folder, out of one whose name has a space and Chinese in it, as Explorer
-# would. Wine finds the Windows name of a Unix path through the locale, so it runs under UTF-8.
+# The launcher a learner double-clicks (its CR LF line ends are checked above, since Wine's cmd
+# runs a batch file with bare line feeds too), run from another folder, out of one whose name has
+# a space and Chinese in it, as Explorer would. Wine finds the Windows name of a Unix path
+# through the locale, so it runs under UTF-8.
 unpacked="$work/解压 后的文件夹"
 mkdir "$unpacked" "$work/elsewhere"
 cp -R "$work/windows/$windows" "$unpacked/"
