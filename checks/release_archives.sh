@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks the release archives as a user gets them: the checksums; what each archive holds, once
-# unpacked into an empty folder; the Linux program alone in an empty root, and the Windows one
+# unpacked into an empty folder; that the zip's text files read in the Notepad of Windows XP and
+# 7 (CR LF line ends, a UTF-8 byte-order mark where they hold non-ASCII) and each archive's docs
+# link only to files it holds; the Linux program alone in an empty root, and the Windows one
 # under a new Wine prefix, run as end_to_end.sh runs the built ones; the properties of both
 # programs that make them run on their own; and the launcher a Windows user double-clicks, run
 # from another folder, out of one whose name has a space and Chinese in it.
 #
 # usage: release_archives.sh DIST
-#   DIST  the folder scripts/release.sh made. Needs root (for chroot), readelf, MinGW-w64's
-#         objdump and C compiler (for its headers), iconv, unzip and Wine.
+#   DIST  the folder scripts/release.sh made. Needs unshare and chroot (an empty root in a user
+#         namespace, no root needed), readelf, MinGW-w64's objdump and C compiler (for its
+#         headers), iconv, unzip and Wine.
 set -euo pipefail
 
 dist=$(realpath "$1")
@@ -19,10 +22,10 @@ fail() {
     exit 1
 }
 
-for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath chroot; do
+for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath \
+    unshare chroot; do
     command -v "$command" >/dev/null || fail "$command not found"
 done
-[[ $(id -u) -eq 0 ]] || fail "needs root, to run the Linux program in a root of its own"
 
 version=$(sed -n 's/^project(person VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || fail "no version in the project() line of CMakeLists.txt"
@@ -44,6 +47,25 @@ listing() {
     (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort)
 }
 
+# Whether a file holds a byte above 0x7F.
+holds_non_ascii() {
+    [[ -n $(LC_ALL=C tr -d '\0-\177' <"$1") ]]
+}
+
+# Every relative link target in a doc (Markdown's ](TARGET), less any #anchor; neither a URL
+# nor an anchor alone) names a file in the unpacked archive's folder TOP.
+links_resolve() {
+    local top=$1 doc=$2 target resolved count=0
+    while IFS= read -r target; do
+        resolved=$(realpath -m "$(dirname "$doc")/${target%%#*}")
+        [[ $resolved == "$top"/* && -f $resolved ]] ||
+            fail "${doc#"$top"/} links to $target, which names no file of the archive"
+        count=$((count + 1))
+    done < <(LC_ALL=C grep -o '](\([^)]*\))' "$doc" | sed 's/^](//; s/)$//' |
+        grep -Ev '^(#|[A-Za-z][A-Za-z0-9+.-]*:)' || true)
+    echo "${doc#"$top"/}: $count relative links, each to a file of the archive"
+}
+
 echo "== the checksums"
 same_listing "$dist" "$(printf '%s\n' SHA256SUMS "$linux.tar.gz" "$windows.zip")" "$(listing "$dist")"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS)
@@ -59,14 +81,16 @@ $linux/bin/person
 $linux/share/
 $linux/share/doc/
 $linux/share/doc/person/
+$linux/share/doc/person/CONTRIBUTING.md
 $linux/share/doc/person/LICENSE
 $linux/share/doc/person/README.md
 $linux/share/doc/person/README.zh-CN.md
 $linux/share/man/
 $linux/share/man/man1/
 $linux/share/man/man1/person.1" "$(listing "$work/linux")"
-for file in LICENSE README.md README.zh-CN.md; do
+for file in CONTRIBUTING.md LICENSE README.md README.zh-CN.md; do
     cmp "$root/$file" "$work/linux/$linux/share/doc/person/$file"
+    links_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file"
 done
 cmp "$root/doc/person.1" "$work/linux/$linux/share/man/man1/person.1"
 
@@ -87,24 +111,56 @@ grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: NOW' <<<"$dynamic" ||
 grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not packed: no RELR"
 ! grep -Eq ' \.(symtab|debug)' <<<"$sections" || fail "not stripped"
 
-# A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
+# A root that holds the program and nothing else: no loader, no library, no /dev, no locale. A
+# user namespace (unshare -r) lets an ordinary user chroot into it.
 mkdir "$work/empty-root"
 cp "$program" "$work/empty-root/person"
-bash "$tests/end_to_end.sh" --all chroot "$work/empty-root" /person
+bash "$tests/end_to_end.sh" --all unshare -r chroot "$work/empty-root" /person
 
 echo "== $windows.zip"
 mkdir "$work/windows"
 unzip -q "$dist/$windows.zip" -d "$work/windows"
 same_listing "$windows.zip" "$windows/
-$windows/LICENSE
-$windows/README.md
-$windows/README.zh-CN.md
+$windows/CONTRIBUTING.txt
+$windows/LICENSE.txt
+$windows/README.txt
+$windows/README.zh-CN.txt
 $windows/person.exe
 $windows/run-person.cmd" "$(listing "$work/windows")"
-for file in LICENSE README.md README.zh-CN.md; do
-    cmp "$root/$file" "$work/windows/$windows/$file"
+# Each of the zip's text files, all of its files but the program, reads in an old Notepad.
+mapfile -t text_files < <(listing "$work/windows/$windows" | grep -vx -e 'person\.exe' -e '.*/')
+for file in "${text_files[@]}"; do
+    text=$work/windows/$windows/$file
+    if LC_ALL=C grep -qv $'\r$' "$text" || [[ $(tail -c 1 "$text" | od -An -tx1) != " 0a" ]]; then
+        fail "$file has a line that does not end in CR LF"
+    fi
+    if [[ $(head -c 3 "$text" | od -An -tx1) == " ef bb bf" ]]; then
+        holds_non_ascii <(tail -c +4 "$text") || fail "$file has a UTF-8 BOM, but holds ASCII only"
+    else
+        ! holds_non_ascii "$text" || fail "$file holds non-ASCII, but no UTF-8 BOM"
+    fi
+    links_resolve "$work/windows" "$text"
 done
 cmp "$root/windows/run-person.cmd" "$work/windows/$windows/run-person.cmd"
+# Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and its
+# links to the others renamed as shipped: NAME.md, or LICENSE, to NAME.txt.
+shipped_docs=(CONTRIBUTING.md:CONTRIBUTING.txt LICENSE:LICENSE.txt README.md:README.txt
+    README.zh-CN.md:README.zh-CN.txt)
+renames=()
+for pair in "${shipped_docs[@]}"; do
+    source_name=${pair%%:*}
+    renames+=(-e "s/](${source_name//./\\.}\([)#]\)/](${pair#*:}\1/g")
+done
+for pair in "${shipped_docs[@]}"; do
+    source=$root/${pair%%:*} shipped=$work/windows/$windows/${pair#*:}
+    {
+        if holds_non_ascii "$source"; then printf '\357\273\277'; fi
+        LC_ALL=C sed "${renames[@]}" -e 's/$/\r/' "$source"
+    } >"$work/expected-doc"
+    diff -u --label "${pair%%:*} as it should ship" --label "${pair#*:}" "$work/expected-doc" \
+        "$shipped" >&2 ||
+        fail "${pair#*:} is not ${pair%%:*} with CR LF line ends, its BOM and its links renamed"
+done
 
 executable=$work/windows/$windows/person.exe
 bash "$tests/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
@@ -116,13 +172,10 @@ bash "$tests/windows_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64
 wine_prefix=$work/wine-prefix
 bash "$tests/end_to_end.sh" --crlf --all "$tests/run-in-wine.sh" "$wine_prefix" "$executable"
 
-# The launcher a learner double-clicks. Wine's cmd runs a batch file with bare line feeds too,
-# so its CR LF line ends are checked on their own.
-launcher=$work/windows/$windows/run-person.cmd
-[[ -z $(LC_ALL=C sed -n '/\r$/!p' "$launcher") && $(tail -c 1 "$launcher" | od -An -tx1) == " 0a" ]] ||
-    fail "run-person.cmd has a line that does not end in CR LF"
-# Run from another folder, out of one whose name has a space and Chinese in it, as Explorer
-# would. Wine finds the Windows name of a Unix path through the locale, so it runs under UTF-8.
+# The launcher a learner double-clicks (its CR LF line ends are checked above, since Wine's cmd
+# runs a batch file with bare line feeds too), run from another folder, out of one whose name has
+# a space and Chinese in it, as Explorer would. Wine finds the Windows name of a Unix path
+# through the locale, so it runs under UTF-8.
 unpacked="$work/解压 后的文件夹"
 mkdir "$unpacked" "$work/elsewhere"
 cp -R "$work/windows/$windows" "$unpacked/"

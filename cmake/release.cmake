@@ -4,20 +4,41 @@
 # (see scripts/release.sh).
 include(GNUInstallDirs)
 
-# A Windows user unzips one folder and finds the program beside its licence and READMEs, and
-# the launcher that a double click runs it with; on Linux the files go where the file system
+# A Windows user unzips one folder and finds the program beside its licence and docs, and the
+# launcher that a double click runs it with; on Linux the files go where the file system
 # hierarchy puts them.
+set(person_docs LICENSE README.md README.zh-CN.md CONTRIBUTING.md)
 if(WIN32)
-    set(person_bin_dir .)
-    set(person_doc_dir .)
+    install(TARGETS person RUNTIME DESTINATION .)
     install(FILES windows/run-person.cmd DESTINATION .)
+    # Each doc as NAME.txt, which a double click opens in Notepad. The Notepad of Windows XP and 7
+    # ends a line only at CR LF, and reads UTF-8 only after a byte-order mark; and the links name
+    # the files the zip holds.
+    string(ASCII 239 187 191 utf8_bom)
+    string(ASCII 1 first_ascii)
+    string(ASCII 127 last_ascii)
+    foreach(doc IN LISTS person_docs)
+        # Quoted throughout, so that a ; or [ in the text stays as it is.
+        file(READ ${PROJECT_SOURCE_DIR}/${doc} text)
+        foreach(linked IN LISTS person_docs)
+            cmake_path(GET linked STEM LAST_ONLY linked_stem)
+            string(REPLACE "](${linked})" "](${linked_stem}.txt)" text "${text}")
+            string(REPLACE "](${linked}#" "](${linked_stem}.txt#" text "${text}")
+        endforeach()
+        string(REPLACE "\n" "\r\n" text "${text}")
+        if(text MATCHES "[^${first_ascii}-${last_ascii}]")
+            string(PREPEND text "${utf8_bom}")
+        endif()
+        cmake_path(GET doc STEM LAST_ONLY stem)
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows-docs/${stem}.txt "${text}")
+        install(FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-docs/${stem}.txt DESTINATION .)
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${person_docs})
 else()
-    set(person_bin_dir ${CMAKE_INSTALL_BINDIR})
-    set(person_doc_dir ${CMAKE_INSTALL_DOCDIR})
+    install(TARGETS person RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES doc/person.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${person_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(TARGETS person RUNTIME DESTINATION ${person_bin_dir})
-install(FILES LICENSE README.md README.zh-CN.md DESTINATION ${person_doc_dir})
 
 # The licence's copyright line, for the Windows version resource.
 file(STRINGS LICENSE person_copyright LIMIT_COUNT 1 REGEX "^Copyright ")

@@ -1,4 +1,4 @@
-#ifndef PERSON_H
+﻿#ifndef PERSON_H
 #define PERSON_H
 
 // A person who announces each thing it does with one line of Chinese on standard output.

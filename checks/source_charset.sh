@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Checks that C++ sources, and the C++ a README gives a learner to paste, read the same in cl
+# without /utf-8 as in GCC and Clang. Such a cl reads a file that begins with a UTF-8 byte-order
+# mark (BOM) as UTF-8, and any other in the user's code page: 936 on Chinese Windows, where a
+# byte from 0x81 to 0xFE is the first of two and takes the next byte with it, whatever it is.
+# Where that next byte is a line feed, the line end is lost and the next line joins this one:
+# after a comment, it is commented out. Before a CR LF, such a byte takes the CR and the line
+# feed survives, so only a line that ends in the byte itself loses its end. So:
+#   - a file with a BOM must be valid UTF-8;
+#   - a C++ source without one must hold ASCII only;
+#   - and no line of a file without one may lose its line end, nor in a Markdown file a line of
+#     its ```cpp blocks, which a learner pastes into a file of their own.
+#
+# usage: checks/source_charset.sh FILE...   (C++ sources, and Markdown files ending in .md)
+set -euo pipefail
+
+usage='usage: source_charset.sh FILE...   (C++ sources, and Markdown files ending in .md)'
+(($#)) || {
+    echo "$usage" >&2
+    exit 2
+}
+
+# Reads one file as cl does and prints a line for each fault, then a last line that says how
+# the file was read: "bom", "ascii" or "md". Byte by byte: under LC_ALL=C gawk counts bytes, as
+# mawk always does. lf_count is the number of line feeds, so that the last line only counts as
+# ending in one if it does.
+# shellcheck disable=SC2016 # the $ in it are awk's
+read_as_cl='
+BEGIN {
+    file = ENVIRON["source_name"]
+    for (i = 1; i < 256; i++) byte[sprintf("%c", i)] = i
+    bom = sprintf("%c%c%c", 239, 187, 191)
+    save_with_bom = "Fix: save the file as UTF-8 with a BOM (\"UTF-8 with signature\")."
+}
+kind == "md" && /^```/ {
+    if (fenced) fenced = in_cpp = 0
+    else { fenced = 1; in_cpp = /^```cpp[ \t]*$/ }
+    next
+}
+kind == "md" && !in_cpp { next }
+FNR == 1 && kind == "cpp" && substr($0, 1, 3) == bom { with_bom = 1; $0 = substr($0, 4) }
+with_bom {
+    position = invalid_utf8($0)
+    if (position)
+        printf "%s:%d: not valid UTF-8, from byte %d of the line on; the file begins with a " \
+               "UTF-8 BOM, so every compiler reads it as UTF-8.\n", file, FNR, position
+    next
+}
+{
+    lead = lost_line_end($0)
+    if (lead && FNR <= lf_count && kind == "md")
+        printf "%s:%d: this line of a cpp block ends in the byte 0x%02X, the first of two in " \
+               "code page 936. Pasted into a source without a BOM, which cl without /utf-8 " \
+               "reads in code page 936 on Chinese Windows, it takes the line feed with it, and " \
+               "cl joins the line after it (here %d) to it. Fix: end the line in an ASCII " \
+               "character, e.g. put the Chinese of a comment in quotes.\n", file, FNR, lead, FNR + 1
+    else if (lead && FNR <= lf_count)
+        printf "%s:%d: ends in the byte 0x%02X, the first of two in code page 936. cl without " \
+               "/utf-8 reads this file, which has no BOM, in code page 936 on Chinese Windows: " \
+               "the byte takes the line feed with it, and cl joins line %d to line %d. %s\n",
+               file, FNR, lead, FNR + 1, FNR, save_with_bom
+    if (kind == "cpp" && non_ascii && !first_non_ascii) first_non_ascii = FNR
+}
+END {
+    if (first_non_ascii)
+        printf "%s:%d: holds non-ASCII bytes (the first on this line) but no UTF-8 BOM: cl " \
+               "without /utf-8 reads it in the user'"'"'s code page (936 on Chinese Windows), " \
+               "not as UTF-8. %s\n", file, first_non_ascii, save_with_bom
+    print (kind == "md" ? "md" : with_bom ? "bom" : "ascii")
+}
+# The byte that takes the line feed after this line, read in code page 936, or 0; sets
+# non_ascii if the line holds a byte above 0x7F.
+function lost_line_end(line,    i, n, b) {
+    n = length(line)
+    non_ascii = 0
+    for (i = 1; i <= n; i++) {
+        b = byte[substr(line, i, 1)]
+        if (b >= 128) non_ascii = 1
+        if (b >= 129 && b <= 254) {
+            if (i == n) return b
+            i++
+            if (byte[substr(line, i, 1)] >= 128) non_ascii = 1
+        }
+    }
+    return 0
+}
+# The position of the first byte that does not belong to a well-formed UTF-8 sequence, or 0.
+function invalid_utf8(line,    i, n, b, size, k, low, high) {
+    n = length(line)
+    for (i = 1; i <= n; i++) {
+        b = byte[substr(line, i, 1)]
+        if (b < 128) continue
+        # The first byte gives the length and the range of the second: no overlong form, no
+        # surrogate, nothing beyond U+10FFFF. Every other byte is from 0x80 to 0xBF.
+        low = 128
+        high = 191
+        if (b >= 194 && b <= 223) size = 2
+        else if (b >= 224 && b <= 239) {
+            size = 3
+            if (b == 224) low = 160
+            if (b == 237) high = 159
+        } else if (b >= 240 && b <= 244) {
+            size = 4
+            if (b == 240) low = 144
+            if (b == 244) high = 143
+        } else return i
+        for (k = 1; k < size; k++) {
+            b = byte[substr(line, i + k, 1)]
+            if (i + k > n || b < low || b > high) return i
+            low = 128
+            high = 191
+        }
+        i += size - 1
+    }
+    return 0
+}'
+
+failed=0
+declare -A read_as=([bom]=0 [ascii]=0 [md]=0)
+for file in "$@"; do
+    case $file in
+    *.md) kind=md ;;
+    *.c | *.cc | *.cpp | *.cxx | *.h | *.hh | *.hpp | *.hxx) kind=cpp ;;
+    *)
+        echo "source_charset: $file is neither a C++ source nor a Markdown file (.md)" >&2
+        failed=1
+        continue
+        ;;
+    esac
+    [[ -f $file ]] || {
+        echo "source_charset: $file: no such file" >&2
+        failed=1
+        continue
+    }
+    lf_count=$(wc -l <"$file")
+    # The name through the environment, where awk takes no backslash for an escape.
+    mapfile -t report < <(source_name=$file LC_ALL=C awk -v kind="$kind" -v lf_count="$lf_count" \
+        "$read_as_cl" "$file")
+    ((${#report[@]})) || {
+        echo "source_charset: $file could not be read" >&2
+        failed=1
+        continue
+    }
+    how=${report[-1]}
+    unset 'report[-1]'
+    if ((${#report[@]})); then
+        printf '%s\n' "${report[@]}" >&2
+        failed=1
+    fi
+    read_as[$how]=$((read_as[$how] + 1))
+done
+((failed == 0)) || exit 1
+echo "source_charset: every line end kept, as cl without /utf-8 reads them, in $# files:" \
+    "${read_as[bom]} C++ sources with a BOM, ${read_as[ascii]} in ASCII, and the cpp blocks of" \
+    "${read_as[md]} Markdown files"
