@@ -2,10 +2,9 @@
 # Builds the program as the README tells a learner to without CMake: its g++ line, word for
 # word but for the compiler, in a fresh copy of the tree. The README has two: one for every
 # system, and one with -static for MinGW, which otherwise leaves the program needing its DLLs.
-# A MinGW-w64 compiler (its name says mingw, or it names what it builds .exe) gets the one with
-# -static, any other compiler the one without. Then runs what it made through every end-to-end
-# case: natively, or, for a person.exe, under Wine in a new prefix, with nothing beside the
-# program, as a user would run it.
+# A MinGW-w64 compiler (its name says mingw) gets the one with -static, any other compiler the
+# one without. Then runs what it made through every end-to-end case: natively, or, for a
+# person.exe, under Wine in a new prefix, with nothing beside the program, as a user would.
 #
 # usage: readme_gxx_line.sh COMPILER
 #   COMPILER  what stands in for g++, such as g++ itself or a MinGW-w64 g++
@@ -24,14 +23,8 @@ fail() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Whether the compiler is a MinGW one: by its name, or by the name of what it builds.
-if [[ $compiler == *mingw* ]]; then
-    mingw=true
-else
-    echo 'int main() { return 0; }' >"$work/probe.cpp"
-    "$compiler" -o "$work/probe" "$work/probe.cpp" || fail "$compiler cannot build a program"
-    if [[ -f $work/probe.exe ]]; then mingw=true; else mingw=false; fi
-fi
+# A MinGW-w64 compiler says so in its name, as Debian's and MinGW-w64's own do.
+if [[ $compiler == *mingw* ]]; then mingw=true; else mingw=false; fi
 
 # The lines of the README's code blocks that start with g++, with and without -static.
 mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
