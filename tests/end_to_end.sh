@@ -50,7 +50,9 @@ platform_line_ends() {
 
 # The program's whole output, each line as it ends on the program's platform.
 expected_output() {
-    LC_ALL=C sed 's/^[^ ]* //' "$here/messages.txt" | iconv -f UTF-8 -t GBK | platform_line_ends
+    # awk ends every line, the last one too, whether or not the file does.
+    LC_ALL=C awk '{ sub(/^[^ ]* /, ""); print }' "$here/messages.txt" | iconv -f UTF-8 -t GBK |
+        platform_line_ends
 }
 
 # Whether a locale is in effect when asked for: the character set it reports is its own.
@@ -126,10 +128,28 @@ launch_in_locale() {
     env LC_ALL="$1" LANG="$1" "${program[@]}" || status=$?
 }
 
+# Runs a command on a terminal of its own, as a user at a console would, its standard error to
+# a file, and keeps its exit status.
+on_terminal() {
+    status=0
+    timeout "$time_limit" script --quiet --return \
+        --command "$(printf '%q ' "$@") 2>$(printf '%q' "$work/err")" /dev/null \
+        </dev/null >"$work/terminal" || status=$?
+    ((status != 124)) || fail "still running after $time_limit s: it waits for input"
+}
+
+# What the run said on standard error, for a failure that shows the exit status: an abort's
+# reason, or Valgrind's report.
+said_on_standard_error() {
+    if [[ -s $work/err ]]; then
+        printf '; standard error said:\n%s' "$(<"$work/err")"
+    fi
+}
+
 # A run that should have written the whole output: exit 0, nothing on standard error, and
 # exactly the expected bytes.
 expect_output() {
-    [[ $status -eq 0 ]] || fail "exit status $status, expected 0"
+    [[ $status -eq 0 ]] || fail "exit status $status, expected 0$(said_on_standard_error)"
     [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
     if ! cmp -s "$work/expected" "$work/out"; then
         {
@@ -144,7 +164,7 @@ expect_output() {
 # The exit status and message of a run whose output could not be written.
 expect_write_error() {
     local reason=$1
-    [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
+    [[ $status -eq 1 ]] || fail "exit status $status, expected 1$(said_on_standard_error)"
     printf 'person: write error: %s\n' "$reason" | platform_line_ends >"$work/expected_err"
     cmp -s "$work/expected_err" "$work/err" || fail "standard error said '$(<"$work/err")'," \
         "expected 'person: write error: $reason' and a line end"
@@ -199,11 +219,13 @@ under_locales)
     # that can be set after all would not show the failure the others are for.
     for locale_charmap in "${locales[@]}"; do
         locale=${locale_charmap%=*}
+        case_name="under_locales (LC_ALL=$locale)"
         locale_in_effect "$locale_charmap" || fail "the locale $locale is not in effect"
         launch_in_locale "$locale" >"$work/out" 2>"$work/err"
         expect_output
     done
     for locale in "${locales_not_set[@]}"; do
+        case_name="under_locales (LC_ALL=$locale)"
         ! locale_can_be_set "$locale" || fail "the locale $locale can be set, so it shows nothing"
         launch_in_locale "$locale" >"$work/out" 2>"$work/err"
         expect_output
@@ -220,13 +242,16 @@ single_write)
     expect_single_write
     ;;
 terminal_write_error)
-    # On a terminal, the C library writes each line as it comes. The third write, the run line,
-    # fails as it would on a terminal that hung up; the program must say so, whichever write it is.
-    command=$(printf '%q ' strace -qq -o /dev/null -e trace=write -e inject=write:error=EIO:when=3 \
-        "${program[@]}")
-    status=0
-    script --quiet --return --command "$command 2>$(printf '%q' "$work/err")" /dev/null \
-        </dev/null >"$work/terminal" || status=$?
+    # On a terminal, the C library writes each line as it comes. The middle one of the program's
+    # writes there (the third, the run line, of five) fails as it would on a terminal that hung
+    # up, and those after it go through: the program must still say so.
+    on_terminal strace -qq -o "$work/trace" -e trace=write "${program[@]}"
+    writes=$(grep -c '^write(1,' "$work/trace" || true)
+    failing=$((writes / 2 + 1))
+    on_terminal strace -qq -o "$work/trace" -e trace=write \
+        -e inject=write:error=EIO:when=$failing "${program[@]}"
+    grep -q '^write(1, .* = -1 EIO .*(INJECTED)' "$work/trace" ||
+        fail "write number $failing, which was to fail, was not one of the $writes to the terminal"
     expect_write_error "Input/output error"
     ;;
 full_device)
