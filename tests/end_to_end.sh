@@ -114,18 +114,19 @@ trap 'rm -rf "$work"' EXIT
 expected_output >"$work/expected"
 
 # Runs the program with the given arguments, its output and errors going wherever the caller
-# sends them, and keeps its exit status.
+# sends them, and keeps its exit status. A run that outlasts the time limit is stopped: timeout
+# then exits 124, which expect_status reads.
 status=0
 launch() {
     status=0
-    "${program[@]}" "$@" || status=$?
+    timeout "$time_limit" "${program[@]}" "$@" || status=$?
 }
 
 # The same, with no arguments, under a locale. It is set for the program alone, since bash would
 # warn of one that cannot be set.
 launch_in_locale() {
     status=0
-    env LC_ALL="$1" LANG="$1" "${program[@]}" || status=$?
+    timeout "$time_limit" env LC_ALL="$1" LANG="$1" "${program[@]}" || status=$?
 }
 
 # Runs a command on a terminal of its own, as a user at a console would, its standard error to
@@ -135,7 +136,6 @@ on_terminal() {
     timeout "$time_limit" script --quiet --return \
         --command "$(printf '%q ' "$@") 2>$(printf '%q' "$work/err")" /dev/null \
         </dev/null >"$work/terminal" || status=$?
-    ((status != 124)) || fail "still running after $time_limit s: it waits for input"
 }
 
 # What the run said on standard error, for a failure that shows the exit status: an abort's
@@ -146,10 +146,16 @@ said_on_standard_error() {
     fi
 }
 
+# The exit status a run should have ended with.
+expect_status() {
+    ((status != 124)) || fail "still running after $time_limit s: it waits for input"
+    ((status == $1)) || fail "exit status $status, expected $1$(said_on_standard_error)"
+}
+
 # A run that should have written the whole output: exit 0, nothing on standard error, and
 # exactly the expected bytes.
 expect_output() {
-    [[ $status -eq 0 ]] || fail "exit status $status, expected 0$(said_on_standard_error)"
+    expect_status 0
     [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
     if ! cmp -s "$work/expected" "$work/out"; then
         {
@@ -164,7 +170,7 @@ expect_output() {
 # The exit status and message of a run whose output could not be written.
 expect_write_error() {
     local reason=$1
-    [[ $status -eq 1 ]] || fail "exit status $status, expected 1$(said_on_standard_error)"
+    expect_status 1
     printf 'person: write error: %s\n' "$reason" | platform_line_ends >"$work/expected_err"
     cmp -s "$work/expected_err" "$work/err" || fail "standard error said '$(<"$work/err")'," \
         "expected 'person: write error: $reason' and a line end"
@@ -209,9 +215,7 @@ stdin_open_pipe)
     # A pipe that nobody writes to and that stays open: a read from it would wait for ever.
     # Opening a named pipe for reading and writing needs no writer first.
     mkfifo "$work/pipe"
-    status=0
-    timeout "$time_limit" "${program[@]}" <>"$work/pipe" >"$work/out" 2>"$work/err" || status=$?
-    ((status != 124)) || fail "still running after $time_limit s: it waits for input"
+    launch <>"$work/pipe" >"$work/out" 2>"$work/err"
     expect_output
     ;;
 under_locales)
