@@ -115,8 +115,11 @@ void PrintTo(const Behaviour& behaviour, std::ostream* out)
 const std::vector<Behaviour>& behaviours()
 {
     static const std::vector<Behaviour> all{
-        {"walk", &Person::walk}, {"speak", &Person::speak}, {"run", &Person::run},
-        {"eat", &Person::eat},   {"sleep", &Person::sleep},
+        {"walk", &Person::walk},
+        {"speak", &Person::speak},
+        {"run", &Person::run},
+        {"eat", &Person::eat},
+        {"sleep", &Person::sleep},
     };
     return all;
 }
@@ -246,9 +249,12 @@ TEST_P(BehaviourInFieldTest, HonoursTheWidthFillAndAdjustmentACallerSet)
 const std::vector<Field>& fields()
 {
     static const std::vector<Field> widths{
-        {"Right30", 30, '*', std::ios::right},       {"Left30", 30, '.', std::ios::left},
-        {"Internal25", 25, '#', std::ios::internal}, {"Exactly19", 19, '*', std::ios::right},
-        {"Narrower5", 5, '*', std::ios::right},      {"NoWidth", 0, '*', std::ios::left},
+        {"Right30", 30, '*', std::ios::right},
+        {"Left30", 30, '.', std::ios::left},
+        {"Internal25", 25, '#', std::ios::internal},
+        {"Exactly19", 19, '*', std::ios::right},
+        {"Narrower5", 5, '*', std::ios::right},
+        {"NoWidth", 0, '*', std::ios::left},
     };
     return widths;
 }
