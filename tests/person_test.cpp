@@ -4,57 +4,47 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <map>
 #include <ostream>
-#include <set>
 #include <sstream>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The messages each behaviour should write, as the build converted them to GBK from readable
-// text: one line per behaviour, its name, a space, then its message.
-std::map<std::string, std::string> read_expected_messages()
+// The message tests/messages.txt gives a behaviour, or none.
+const std::string* expected_message(const std::string& behaviour)
 {
-    std::istringstream lines{std::string(expected_messages_gbk)};
-    std::map<std::string, std::string> messages;
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t space = line.find(' ');
-        messages[line.substr(0, space)] = line.substr(space + 1) + '\n';
+    for (const ExpectedMessage& expected : expected_messages()) {
+        if (expected.behaviour == behaviour) {
+            return &expected.gbk;
+        }
     }
-    return messages;
+    return nullptr;
 }
 
-std::string expected_message(const std::string& behaviour)
+// A message as src/person.cpp spells it: in double quotes, each byte a \x escape in capitals but
+// the final line feed, which is \n.
+std::string as_escapes(const std::string& message)
 {
-    static const std::map<std::string, std::string> messages = read_expected_messages();
-    const auto found = messages.find(behaviour);
-    if (found == messages.end()) {
-        throw std::runtime_error("no expected message for " + behaviour);
+    std::string escapes = "\"";
+    for (const char byte : message.substr(0, message.size() - 1)) {
+        escapes += "\\x" + hex(std::string(1, byte)).substr(0, 2);
     }
-    return found->second;
+    return escapes + "\\n\"";
 }
 
-// Bytes as hex pairs, so that a failure shows exactly which bytes differ.
-std::string hex(const std::string& bytes)
+std::string read_file(const char* utf8_path)
 {
-    const std::string_view digits = "0123456789ABCDEF";
-    std::string text;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        text += digits[value / digits.size()];
-        text += digits[value % digits.size()];
-        text += ' ';
-    }
-    return text;
+    std::ifstream file(std::filesystem::u8path(utf8_path), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // Keeps every byte written through it and counts the flushes; it can be told to refuse writes,
@@ -110,8 +100,8 @@ void PrintTo(const Behaviour& behaviour, std::ostream* out)
     *out << behaviour.name;
 }
 
-// Every behaviour of Person. A behaviour added to the class goes here, and its message into
-// messages.txt.
+// Every behaviour of Person. A behaviour added to the class goes here, a line of its own at the
+// end, and its message into tests/messages.txt.
 const std::vector<Behaviour>& behaviours()
 {
     static const std::vector<Behaviour> all{
@@ -124,17 +114,47 @@ const std::vector<Behaviour>& behaviours()
     return all;
 }
 
+// What a learner who added a behaviour must still do, when tests/messages.txt has no line for it.
+std::string no_message_for(const std::string& behaviour)
+{
+    return behaviour + " has no line in tests/messages.txt. Add one where main calls " + behaviour +
+           ": " + behaviour + ", a space, then its message as readable text.";
+}
+
 TEST(Behaviours, EachExpectedMessageHasABehaviourAndEachBehaviourAMessage)
 {
-    std::set<std::string> named;
     for (const Behaviour& behaviour : behaviours()) {
-        named.insert(behaviour.name);
+        EXPECT_NE(expected_message(behaviour.name), nullptr)
+            << behaviour.name << " is in behaviours() in tests/person_test.cpp, but "
+            << no_message_for(behaviour.name);
     }
-    std::set<std::string> expected;
-    for (const auto& named_message : read_expected_messages()) {
-        expected.insert(named_message.first);
+    for (const ExpectedMessage& expected : expected_messages()) {
+        bool listed = false;
+        for (const Behaviour& behaviour : behaviours()) {
+            listed = listed || expected.behaviour == behaviour.name;
+        }
+        EXPECT_TRUE(listed)
+            << "tests/messages.txt has a line for " << expected.behaviour
+            << ", but behaviours() in tests/person_test.cpp does not list it: add {\""
+            << expected.behaviour << "\", &Person::" << expected.behaviour
+            << "}, a line of its own at the end of that list.";
     }
-    EXPECT_EQ(named, expected);
+}
+
+// The escapes of each message, as a learner without a shell to make them gets them: a message
+// added to tests/messages.txt that src/person.cpp does not write yet fails here, with the
+// escapes to paste.
+TEST(Behaviours, SrcPersonCppWritesEachExpectedMessageAsItsEscapes)
+{
+    const std::string source = read_file(PERSON_SOURCE_FILE);
+    ASSERT_NE(source.find("Person::"), std::string::npos) << "could not read " PERSON_SOURCE_FILE;
+    for (const ExpectedMessage& expected : expected_messages()) {
+        const std::string escapes = as_escapes(expected.gbk);
+        EXPECT_NE(source.find(escapes), std::string::npos)
+            << "tests/messages.txt has a line for " << expected.behaviour
+            << ", but src/person.cpp holds no " << escapes << ": write " << expected.behaviour
+            << "'s message there as these escapes.";
+    }
 }
 
 // Points std::cout at a RecordingBuffer while it lives, then puts back the real buffer, and the
@@ -163,7 +183,13 @@ private:
 
 class BehaviourTest : public testing::TestWithParam<Behaviour> {
 protected:
+    // A behaviour without a message fails here, and its test goes no further.
+    void SetUp() override
+    {
+        ASSERT_NE(expected_message(GetParam().name), nullptr) << no_message_for(GetParam().name);
+    }
     static void perform(Person& person) { (person.*GetParam().perform)(); }
+    static const std::string& message() { return *expected_message(GetParam().name); }
     RecordingBuffer& recorder() { return cout_.buffer(); }
 
 private:
@@ -175,7 +201,8 @@ TEST_P(BehaviourTest, WritesExactlyItsMessage)
     Person person;
     perform(person);
 
-    EXPECT_EQ(hex(recorder().take_written()), hex(expected_message(GetParam().name)));
+    EXPECT_EQ(hex(recorder().take_written()), hex(message()))
+        << "tests/messages.txt says " << GetParam().name << " writes " << as_escapes(message());
 }
 
 TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)
@@ -184,8 +211,7 @@ TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)
     perform(person);
     perform(person);
 
-    const std::string message = expected_message(GetParam().name);
-    EXPECT_EQ(hex(recorder().take_written()), hex(message + message));
+    EXPECT_EQ(hex(recorder().take_written()), hex(message() + message()));
 }
 
 TEST_P(BehaviourTest, NeverFlushes)
@@ -223,6 +249,10 @@ std::string laid_out(const std::string& message, const Field& field)
 
 class BehaviourInFieldTest : public testing::TestWithParam<std::tuple<Behaviour, Field>> {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NE(expected_message(behaviour().name), nullptr) << no_message_for(behaviour().name);
+    }
     static const Behaviour& behaviour() { return std::get<0>(GetParam()); }
     static const Field& field() { return std::get<1>(GetParam()); }
     RecordingBuffer& recorder() { return cout_.buffer(); }
@@ -239,7 +269,7 @@ TEST_P(BehaviourInFieldTest, HonoursTheWidthFillAndAdjustmentACallerSet)
     Person person;
     (person.*behaviour().perform)();
 
-    const std::string message = expected_message(behaviour().name);
+    const std::string& message = *expected_message(behaviour().name);
     EXPECT_EQ(hex(recorder().take_written()), hex(laid_out(message, field())));
     // A formatted insertion uses the width up, as every one does.
     EXPECT_EQ(std::cout.width(), 0);
