@@ -110,8 +110,8 @@ std::string hex(const std::string& bytes)
 {
     const std::string_view digits = "0123456789ABCDEF";
     std::string text;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
+    for (const char octet : bytes) {
+        const auto value = static_cast<unsigned char>(octet);
         text += digits[value / digits.size()];
         text += digits[value % digits.size()];
         text += ' ';

@@ -246,17 +246,19 @@ std::string expected_output()
     return output;
 }
 
-// Text cut after each line feed, a line of hex bytes each, numbered, so that a difference shows
-// which line it is in and which bytes it is.
-std::string numbered_lines(const std::string& text)
+// Output cut after each line feed, a line of hex bytes each, numbered and, where given, named
+// by the behaviour that should have written it, so that a difference shows which line it is in
+// and which bytes it is.
+std::string numbered_lines(const std::string& output, const std::vector<std::string>& names = {})
 {
     std::string lines;
     std::size_t number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t line_feed = text.find('\n', start);
-        const std::size_t end = line_feed == std::string::npos ? text.size() : line_feed + 1;
-        lines += "  line " + std::to_string(++number) + ": " + hex(text.substr(start, end - start));
-        lines += '\n';
+    for (std::size_t start = 0; start < output.size(); ++number) {
+        const std::size_t line_feed = output.find('\n', start);
+        const std::size_t end = line_feed == std::string::npos ? output.size() : line_feed + 1;
+        lines += "  line " + std::to_string(number + 1);
+        lines += number < names.size() ? " (" + names[number] + "): " : ": ";
+        lines += hex(output.substr(start, end - start)) + '\n';
         start = end;
     }
     return number == 0 ? "  nothing\n" : lines;
@@ -265,6 +267,10 @@ std::string numbered_lines(const std::string& text)
 TEST(Program, WritesTheLinesOfMessagesTxtInOrderSaysNothingElseAndExitsWithZero)
 {
     const Outcome outcome = run_to_files();
+    std::vector<std::string> behaviours;
+    for (const ExpectedMessage& expected : expected_messages()) {
+        behaviours.push_back(expected.behaviour);
+    }
 
     EXPECT_TRUE(outcome.exited && outcome.exit_status == 0)
         << "the program " << outcome.how_it_ended;
@@ -273,7 +279,7 @@ TEST(Program, WritesTheLinesOfMessagesTxtInOrderSaysNothingElseAndExitsWithZero)
         << "The program's output is not what tests/messages.txt says. That file holds the lines "
            "the program should write, in the order main calls the behaviours: each line the "
            "program writes needs its line there.\nExpected, from tests/messages.txt:\n"
-        << numbered_lines(expected_output()) << "Written:\n"
+        << numbered_lines(expected_output(), behaviours) << "Written:\n"
         << numbered_lines(outcome.output);
 }
 
@@ -315,7 +321,8 @@ TEST(Program, LeavesTheConsoleAsItFoundIt)
 {
     // A console that the program shares with this test: the test's own, or, since a test runner
     // seldom gives it one, a new one, hidden.
-    if (AllocConsole() != 0) {
+    const bool made_a_console = AllocConsole() != 0;
+    if (made_a_console) {
         ShowWindow(GetConsoleWindow(), SW_HIDE);
     }
     const Handle output = open_for_program("CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
@@ -335,6 +342,9 @@ TEST(Program, LeavesTheConsoleAsItFoundIt)
     SetConsoleCP(original.input_code_page);
     SetConsoleMode(output.get(), original.output_mode);
     SetConsoleMode(input.get(), original.input_mode);
+    if (made_a_console) {
+        FreeConsole();
+    }
 
     EXPECT_TRUE(outcome.exited && outcome.exit_status == 0)
         << "the program " << outcome.how_it_ended;
