@@ -58,18 +58,20 @@ std::string gbk_from_utf8(const std::string& utf8)
 
 std::string gbk_from_utf8(const std::string& utf8)
 {
-    const iconv_t converter = iconv_open("GBK", "UTF-8");
+    iconv_t converter = iconv_open("GBK", "UTF-8");
+    // iconv_open's failure is the pointer of all ones.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         fail("this C library cannot convert UTF-8 to GBK");
     }
     std::string input = utf8;
     // A GBK character takes at most as many bytes as the UTF-8 one it comes from.
     std::string gbk(utf8.size(), '\0');
-    char* in = input.data();
-    std::size_t in_left = input.size();
-    char* out = gbk.data();
+    char* unread = input.data();
+    std::size_t unread_size = input.size();
+    char* unwritten = gbk.data();
     std::size_t out_left = gbk.size();
-    const std::size_t converted = iconv(converter, &in, &in_left, &out, &out_left);
+    const std::size_t converted = iconv(converter, &unread, &unread_size, &unwritten, &out_left);
     const int error = errno;
     iconv_close(converter);
     if (converted == static_cast<std::size_t>(-1)) {

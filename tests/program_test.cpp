@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,15 +23,19 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-extern char** environ;
 #endif
 
 namespace {
 
-const char* program = nullptr;
+// The program's path, as the build passes it.
+std::string& program()
+{
+    static std::string path;
+    return path;
+}
 
 // What a run of the program left: its output, what it said on standard error, and how it ended.
 struct Outcome {
@@ -116,7 +122,7 @@ private:
 // Handles that the program inherits.
 SECURITY_ATTRIBUTES inherited()
 {
-    return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return {static_cast<DWORD>(sizeof(SECURITY_ATTRIBUTES)), nullptr, TRUE};
 }
 
 Handle open_for_program(const char* name, DWORD access, DWORD disposition)
@@ -136,14 +142,14 @@ Outcome run_program(HANDLE input, HANDLE output, HANDLE errors)
 {
     Outcome outcome;
     STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
+    startup.cb = static_cast<DWORD>(sizeof(startup));
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input;
     startup.hStdOutput = output;
     startup.hStdError = errors;
     PROCESS_INFORMATION process{};
-    std::string command_line = std::string("\"") + program + "\"";
-    if (CreateProcessA(program,
+    std::string command_line = "\"" + program() + "\"";
+    if (CreateProcessA(program().c_str(),
                        command_line.data(),
                        nullptr,
                        nullptr,
@@ -189,31 +195,39 @@ Outcome run_to_files()
 
 #else
 
+// In a child process: opens a file as one of the standard streams, or ends the child.
+void open_as(int stream, const char* path, int flags)
+{
+    const mode_t owner_reads_and_writes = S_IRUSR | S_IWUSR;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open(2) takes its mode so
+    const int file = open(path, flags, owner_reads_and_writes);
+    if (file == -1 || dup2(file, stream) == -1) {
+        _exit(EXIT_FAILURE);
+    }
+    close(file);
+}
+
 // Runs the program as from a shell, its standard input at its end, its output and errors sent to
 // files.
 Outcome run_to_files()
 {
     const OutputFiles files;
+    const std::string output = files.output().string();
+    const std::string errors = files.errors().string();
+    std::string name = program();
+    std::array<char*, 2> arguments{name.data(), nullptr};
     Outcome outcome;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(
-        &actions, 1, files.output().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(
-        &actions, 2, files.errors().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string name = program;
-    char* arguments[] = {name.data(), nullptr};
-    pid_t child = 0;
-    const int error = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        outcome.how_it_ended = "could not be started: " + std::generic_category().message(error);
-        return outcome;
+    const pid_t child = fork();
+    if (child == 0) {
+        open_as(STDIN_FILENO, "/dev/null", O_RDONLY);
+        open_as(STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        open_as(STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        execv(program().c_str(), arguments.data());
+        _exit(EXIT_FAILURE);
     }
     int status = 0;
-    if (waitpid(child, &status, 0) == -1) {
-        outcome.how_it_ended = "could not be waited for: " + std::generic_category().message(errno);
+    if (child == -1 || waitpid(child, &status, 0) == -1) {
+        outcome.how_it_ended = "could not be run: " + std::generic_category().message(errno);
         return outcome;
     }
     if (WIFEXITED(status)) {
@@ -359,9 +373,10 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 2) {
-        std::fputs("usage: program_test [GOOGLETEST OPTIONS] PROGRAM\n", stderr);
+        static_cast<void>(std::fputs("usage: program_test [GOOGLETEST OPTIONS] PROGRAM\n", stderr));
         return 2;
     }
-    program = argv[1];
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): main's arguments
+    program() = argv[1];
     return RUN_ALL_TESTS();
 }
