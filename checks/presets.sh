@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks which configure presets an IDE lists, as Visual Studio and VS Code read
 # CMakePresets.json: only those whose condition holds on the machine. On Linux that is every
-# preset but msvc-win32; on Windows only default and msvc-win32, since the rest need Linux tools.
+# preset but the two of Visual Studio; on Windows only default and those two, since the rest need
+# Linux tools.
 # Windows is checked here by a copy of the file in which the host's name reads Windows.
 #
 # usage: checks/presets.sh
@@ -24,7 +25,8 @@ listed() {
 all=$(sed -n '/"configurePresets"/,/"buildPresets"/p' "$root/CMakePresets.json" |
     awk '/"name":/ { name = $2 } /"hidden": true/ { name = "" } /^    }/ && name { gsub(/[",]/, "", name); print name; name = "" }')
 
-expected_linux=$(grep -vx msvc-win32 <<<"$all")
+visual_studio=$'msvc-win32\nmsvc-dev'
+expected_linux=$(grep -vxF "$visual_studio" <<<"$all")
 [[ $(listed "$root") == "$expected_linux" ]] ||
     fail "on Linux, cmake lists $(listed "$root" | paste -sd ' '), expected $(paste -sd ' ' <<<"$expected_linux")"
 
@@ -33,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 # The host's name, as CMake spells it in the file, made Windows.
 # shellcheck disable=SC2016
 sed 's/\${hostSystemName}/Windows/g' "$root/CMakePresets.json" >"$work/CMakePresets.json"
-expected_windows=$'default\nmsvc-win32'
+expected_windows=$'default\n'$visual_studio
 [[ $(listed "$work") == "$expected_windows" ]] ||
-    fail "on Windows, cmake would list $(listed "$work" | paste -sd ' '), expected default msvc-win32"
-echo "presets: Linux lists $(paste -sd ' ' <<<"$expected_linux"); Windows lists default msvc-win32"
+    fail "on Windows, cmake would list $(listed "$work" | paste -sd ' '), expected $(paste -sd ' ' <<<"$expected_windows")"
+echo "presets: Linux lists $(paste -sd ' ' <<<"$expected_linux"); Windows lists $(paste -sd ' ' <<<"$expected_windows")"
