@@ -2,7 +2,7 @@
 # Checks the release archives as a user gets them: the checksums; what each archive holds, once
 # unpacked into an empty folder; that the zip's text files read in the Notepad of Windows XP and
 # 7 (CR LF line ends, a UTF-8 byte-order mark where they hold non-ASCII) and each archive's docs
-# link only to files it holds; the Linux program alone in an empty root, and the Windows one
+# link to and name only files it holds; the README's checksum line, for one archive downloaded; the Linux program alone in an empty root, and the Windows one
 # under a new Wine prefix, run as end_to_end.sh runs the built ones; the properties of both
 # programs that make them run on their own; and the launcher a Windows user double-clicks, run
 # from another folder, out of one whose name has a space and Chinese in it.
@@ -66,11 +66,40 @@ links_resolve() {
     echo "${doc#"$top"/}: $count relative links, each to a file of the archive"
 }
 
+# Every doc's name that a doc gives on its own, not in a path (a NAME.md, or a bare LICENSE, in a
+# link, a link's text or a sentence), names a file beside it in the unpacked archive: the name a
+# reader of that archive looks for.
+names_resolve() {
+    local top=$1 doc=$2 name count=0
+    while IFS= read -r name; do
+        [[ -f $(dirname "$doc")/$name ]] ||
+            fail "${doc#"$top"/} names $name, which its archive does not hold beside it"
+        count=$((count + 1))
+    done < <(LC_ALL=C grep -oP '(?<![A-Za-z0-9_./-])([A-Za-z0-9_][A-Za-z0-9_.-]*\.md|LICENSE)(?![A-Za-z0-9_-]|\.[A-Za-z0-9_-])' "$doc" || true)
+    echo "${doc#"$top"/}: $count names of docs, each a file of the archive"
+}
+
 echo "== the checksums"
 same_listing "$dist" "$(printf '%s\n' SHA256SUMS "$linux.tar.gz" "$windows.zip")" "$(listing "$dist")"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS)
 same_listing SHA256SUMS "$(printf '%s\n' "$linux.tar.gz" "$windows.zip")" \
     "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)"
+# The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
+for readme in README.md README.zh-CN.md; do
+    # shellcheck disable=SC2016 # the backquotes are Markdown's, around code
+    mapfile -t checksum_lines < <(LC_ALL=C grep -o '`sha256sum [^`]*`' "$root/$readme" | tr -d '`')
+    ((${#checksum_lines[@]} == 1)) ||
+        fail "$readme has ${#checksum_lines[@]} sha256sum lines in its code, expected 1"
+    for archive in "$linux.tar.gz" "$windows.zip"; do
+        rm -rf "$work/one-download"
+        mkdir "$work/one-download"
+        cp "$dist/SHA256SUMS" "$dist/$archive" "$work/one-download/"
+        (cd "$work/one-download" && bash -c "${checksum_lines[0]}") ||
+            fail "$readme's line ${checksum_lines[0]} fails where only $archive was downloaded"
+    done
+    echo "$readme: ${checksum_lines[0]} checks either archive downloaded alone"
+done
+rm -rf "$work/one-download"
 
 echo "== $linux.tar.gz"
 mkdir "$work/linux"
@@ -81,6 +110,8 @@ $linux/bin/person
 $linux/share/
 $linux/share/doc/
 $linux/share/doc/person/
+$linux/share/doc/person/BUILDING.md
+$linux/share/doc/person/BUILDING.zh-CN.md
 $linux/share/doc/person/CONTRIBUTING.md
 $linux/share/doc/person/LICENSE
 $linux/share/doc/person/README.md
@@ -88,9 +119,10 @@ $linux/share/doc/person/README.zh-CN.md
 $linux/share/man/
 $linux/share/man/man1/
 $linux/share/man/man1/person.1" "$(listing "$work/linux")"
-for file in CONTRIBUTING.md LICENSE README.md README.zh-CN.md; do
+for file in BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md LICENSE README.md README.zh-CN.md; do
     cmp "$root/$file" "$work/linux/$linux/share/doc/person/$file"
     links_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file"
+    names_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file"
 done
 cmp "$root/doc/person.1" "$work/linux/$linux/share/man/man1/person.1"
 
@@ -121,6 +153,8 @@ echo "== $windows.zip"
 mkdir "$work/windows"
 unzip -q "$dist/$windows.zip" -d "$work/windows"
 same_listing "$windows.zip" "$windows/
+$windows/BUILDING.txt
+$windows/BUILDING.zh-CN.txt
 $windows/CONTRIBUTING.txt
 $windows/LICENSE.txt
 $windows/README.txt
@@ -140,26 +174,31 @@ for file in "${text_files[@]}"; do
         ! holds_non_ascii "$text" || fail "$file holds non-ASCII, but no UTF-8 BOM"
     fi
     links_resolve "$work/windows" "$text"
+    names_resolve "$work/windows" "$text"
 done
 cmp "$root/windows/run-person.cmd" "$work/windows/$windows/run-person.cmd"
-# Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and its
-# links to the others renamed as shipped: NAME.md, or LICENSE, to NAME.txt.
-shipped_docs=(CONTRIBUTING.md:CONTRIBUTING.txt LICENSE:LICENSE.txt README.md:README.txt
+# Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and each
+# doc's name that stands on its own, not in a path, renamed as shipped: NAME.md, or LICENSE, to
+# NAME.txt. A match takes the character after the name, so a name right after it takes a second
+# pass.
+shipped_docs=(BUILDING.md:BUILDING.txt BUILDING.zh-CN.md:BUILDING.zh-CN.txt
+    CONTRIBUTING.md:CONTRIBUTING.txt LICENSE:LICENSE.txt README.md:README.txt
     README.zh-CN.md:README.zh-CN.txt)
 renames=()
 for pair in "${shipped_docs[@]}"; do
     source_name=${pair%%:*}
-    renames+=(-e "s/](${source_name//./\\.}\([)#]\)/](${pair#*:}\1/g")
+    rename="s/([^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-])/\\1${pair#*:}\\2/g"
+    renames+=(-e "$rename" -e "$rename")
 done
 for pair in "${shipped_docs[@]}"; do
     source=$root/${pair%%:*} shipped=$work/windows/$windows/${pair#*:}
     {
         if holds_non_ascii "$source"; then printf '\357\273\277'; fi
-        LC_ALL=C sed "${renames[@]}" -e 's/$/\r/' "$source"
+        LC_ALL=C sed -E "${renames[@]}" -e 's/$/\r/' "$source"
     } >"$work/expected-doc"
     diff -u --label "${pair%%:*} as it should ship" --label "${pair#*:}" "$work/expected-doc" \
         "$shipped" >&2 ||
-        fail "${pair#*:} is not ${pair%%:*} with CR LF line ends, its BOM and its links renamed"
+        fail "${pair#*:} is not ${pair%%:*} with CR LF line ends, its BOM and the docs' names renamed"
 done
 
 executable=$work/windows/$windows/person.exe

@@ -13,7 +13,7 @@ fail() {
     exit 1
 }
 
-docs=(README.md README.zh-CN.md CONTRIBUTING.md doc/person.1)
+docs=(README.md README.zh-CN.md BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md doc/person.1)
 
 mapfile -t project_lines < <(grep -n '^project(.*VERSION' CMakeLists.txt)
 ((${#project_lines[@]} == 1)) ||

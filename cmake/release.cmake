@@ -7,12 +7,12 @@ include(GNUInstallDirs)
 # A Windows user unzips one folder and finds the program beside its licence and docs, and the
 # launcher that a double click runs it with; on Linux the files go where the file system
 # hierarchy puts them.
-set(person_docs LICENSE README.md README.zh-CN.md CONTRIBUTING.md)
+set(person_docs LICENSE README.md README.zh-CN.md BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md)
 if(WIN32)
     install(TARGETS person RUNTIME DESTINATION .)
     install(FILES windows/run-person.cmd DESTINATION .)
     # Each doc as NAME.txt, which a double click opens in Notepad. The Notepad of Windows XP and 7
-    # ends a line only at CR LF, and reads UTF-8 only after a byte-order mark; and the links name
+    # ends a line only at CR LF, and reads UTF-8 only after a byte-order mark; and the docs name
     # the files the zip holds.
     string(ASCII 239 187 191 utf8_bom)
     string(ASCII 1 first_ascii)
@@ -20,10 +20,17 @@ if(WIN32)
     foreach(doc IN LISTS person_docs)
         # Quoted throughout, so that a ; or [ in the text stays as it is.
         file(READ ${PROJECT_SOURCE_DIR}/${doc} text)
-        foreach(linked IN LISTS person_docs)
-            cmake_path(GET linked STEM LAST_ONLY linked_stem)
-            string(REPLACE "](${linked})" "](${linked_stem}.txt)" text "${text}")
-            string(REPLACE "](${linked}#" "](${linked_stem}.txt#" text "${text}")
+        # A doc's name where it stands on its own, as a link, a link's text or a word, becomes
+        # the name it ships under; in a path (share/doc/person/LICENSE) it names a file of the
+        # tarball, and stays. A match takes the character after the name, which a name right
+        # after it then lacks before it: hence a second pass.
+        foreach(named IN LISTS person_docs)
+            cmake_path(GET named STEM LAST_ONLY named_stem)
+            string(REPLACE "." "\\." named_pattern "${named}")
+            foreach(pass IN ITEMS first second)
+                string(REGEX REPLACE "([^A-Za-z0-9_./-])${named_pattern}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-])"
+                       "\\1${named_stem}.txt\\2" text "${text}")
+            endforeach()
         endforeach()
         string(REPLACE "\n" "\r\n" text "${text}")
         if(text MATCHES "[^${first_ascii}-${last_ascii}]")
