@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds and runs the program as VS Code's tasks in .vscode/tasks.json do, in a fresh copy of the
+# tree: the default build task, then the program that "person: run" starts, through every
+# end-to-end case. A MinGW-w64 compiler (its name says mingw) stands in for g++ in the tasks as
+# VS Code reads them on Windows, and the program runs under Wine in a new prefix; any other
+# compiler stands in for it in the tasks as VS Code reads them on Linux, and the program runs
+# natively. Each build task's g++ line must be the README's, word for word: the one with -static
+# on Windows, the other elsewhere.
+#
+# usage: vscode_tasks.sh COMPILER
+#   COMPILER  what stands in for g++, such as g++ itself or a MinGW-w64 g++
+set -euo pipefail
+
+compiler=${1-}
+root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
+
+fail() {
+    printf 'vscode_tasks: %s\n' "$*" >&2
+    exit 1
+}
+
+[[ -n $compiler ]] || fail "no compiler given"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if [[ $compiler == *mingw* ]]; then platform=windows; else platform=linux; fi
+
+mkdir "$work/tree"
+(cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$work/tree")
+
+# What each task runs on a platform, with the copy as the folder VS Code has open: into
+# $work/PLATFORM/build and run, the working folder then the command line, each field ending in a
+# NUL.
+expand_tasks() {
+    mkdir "$work/$1"
+    (cd "$work/tree" && node "$root/checks/vscode_tasks.mjs" .vscode/tasks.json "$1" "$work/tree" \
+        "$work/$1") || fail "VS Code's tasks could not be read for $1"
+}
+expand_tasks "$platform"
+mapfile -d '' -t build <"$work/$platform/build"
+mapfile -d '' -t run <"$work/$platform/run"
+build_cwd=${build[0]}
+build_line=("${build[@]:1}")
+run_cwd=${run[0]}
+run_line=("${run[@]:1}")
+# Windows reads \ and / alike in a path; this machine reads only /.
+if [[ $platform == windows ]]; then
+    run_cwd=${run_cwd//\\//}
+    run_line[0]=${run_line[0]//\\//}
+fi
+
+[[ ${build_line[0]} == g++ ]] ||
+    fail "the build task on $platform runs ${build_line[0]}, expected g++"
+[[ ! -e ${run_line[0]} ]] ||
+    fail "the run task on $platform starts ${run_line[0]}, which is there before any build"
+
+printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${build_line[*]:1}"
+(cd "$build_cwd" && "$compiler" "${build_line[@]:1}") ||
+    fail "the build task on $platform failed (with $compiler)"
+[[ -f ${run_line[0]} ]] ||
+    fail "the run task on $platform starts ${run_line[0]}, which the build task did not make"
+
+if [[ $platform == windows ]]; then
+    (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --crlf --all \
+        "$root/tests/run-in-wine.sh" "$work/wine-prefix" "${run_line[@]}")
+    WINEPREFIX=$work/wine-prefix wineserver --kill 2>/dev/null || true
+else
+    (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --all "${run_line[@]}")
+    # Nothing here runs macOS: its tasks must be those that ran here.
+    expand_tasks osx
+    { cmp -s "$work/linux/build" "$work/osx/build" && cmp -s "$work/linux/run" "$work/osx/run"; } ||
+        fail "the tasks on macOS run other commands than on Linux"
+fi
+
+# The README's g++ line for the platform, in its code blocks: with -static on Windows, without it
+# elsewhere.
+if [[ $platform == windows ]]; then kind="with -static"; else kind="without -static"; fi
+mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
+readme_line=()
+for candidate in "${lines[@]}"; do
+    if [[ " $candidate " == *" -static "* ]]; then has="with -static"; else has="without -static"; fi
+    if [[ $has == "$kind" ]]; then readme_line+=("$candidate"); fi
+done
+((${#readme_line[@]} == 1)) ||
+    fail "README.md has ${#readme_line[@]} g++ lines $kind in its code blocks, expected 1"
+[[ ${build_line[*]} == "${readme_line[0]}" ]] ||
+    fail "the build task on $platform runs '${build_line[*]}', but the README's g++ line is '${readme_line[0]}'"
+
+echo "vscode_tasks: the tasks on $platform, with $compiler, build a program that passes every end-to-end case, with the README's g++ line"
