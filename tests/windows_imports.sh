@@ -45,12 +45,25 @@ case $subsystem in
 *) fail "claims Windows $subsystem, which this check knows nothing of" ;;
 esac
 
-# The imports, one "DLL function" a line, from the import tables objdump prints: a "DLL Name:"
-# line, then one line per function, its address, hint and name.
+# The imports, one "DLL function" a line, from the import tables objdump prints: for each DLL a
+# "DLL Name:" line, a line that names the columns, then a line per function, up to a blank line.
+# Which column holds the function's name is read from the column names, since binutils moves it:
+# 2.40 prints "vma:  Hint/Ord Member-Name Bound-To", 2.44 "vma:  Ordinal  Hint  Member-Name
+# Bound-To". A line that does not read as an import stops the check, so that none goes unchecked.
 imports=$(awk '
-    /^[[:space:]]*DLL Name: / { dll = $3; next }
-    dll != "" && /^\t[0-9a-f]+\t +[0-9]+  [^ ]+$/ { print dll, $3; next }
-    /^$/ { dll = "" }' <<<"$headers" | LC_ALL=C sort -u)
+    function unread(what) { printf "%s: %s\n", what, $0 > "/dev/stderr"; exit 1 }
+    /^[[:space:]]*DLL Name: / { dll = $3; column = 0; next }
+    dll == "" { next }
+    /^$/ { dll = ""; next }
+    !column {
+        for (i = 1; i <= NF; i++) if ($i == "Member-Name") column = i
+        if (!column) unread("no Member-Name column in the import table of " dll)
+        next
+    }
+    $column ~ /^[A-Za-z_][A-Za-z0-9_@$?]*$/ { print dll, $column; next }
+    { unread("an import of " dll " with no name in column " column) }' <<<"$headers") ||
+    fail "its import tables could not be read"
+imports=$(LC_ALL=C sort -u <<<"$imports")
 [[ -n $imports ]] || fail "imports nothing at all: its import tables were not read"
 
 kernel32=()
