@@ -100,12 +100,16 @@ if ! declared "${kernel32[@]}"; then
     ((${#missing[@]})) || fail "the headers do not compile: $(<"$work/all.log")"
 fi
 
-# What Wine's build of that runtime exports: objdump's table of export names.
+# What Wine's build of that runtime exports: objdump's table of export names, a line per name
+# that starts with its index in brackets and ends with the name. Between the two, binutils 2.40
+# prints nothing, 2.44 the ordinal and the hint.
 runtime_path=$(dpkg -L libwine:i386 2>/dev/null | grep "/i386-windows/$runtime\$" || true)
 [[ -n $runtime_path ]] ||
     fail "Wine's 32-bit $runtime not found (Debian package libwine:i386, which wine32 pulls in)"
 "$objdump" -p "$runtime_path" |
-    sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' |
+    awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
+        /^$/ { table = 0 }
+        table && /^\t\[ *[0-9]+\] / { print $NF }' |
     LC_ALL=C sort -u >"$work/exports"
 [[ -s $work/exports ]] || fail "read no exports from $runtime_path"
 for function in "${msvcrt[@]}"; do
