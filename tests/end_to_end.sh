@@ -162,6 +162,11 @@ expect_output() {
             echo "$case_name: the output differs (- expected, + written: each line as GBK text, then its bytes):"
             diff -u --label expected --label written <(readable_lines "$work/expected") \
                 <(readable_lines "$work/out") || true
+            printf '%s\n' \
+                "tests/messages.txt holds what the program should write: a line for each behaviour, in the" \
+                "order main calls them. So a line the program writes needs its line there, in the same place," \
+                "written as the others are: the behaviour's name, a space, its text. If it is there already," \
+                "src/person.cpp writes other bytes than that text in GBK: the README's escape recipe gives them."
         } >&2
         exit 1
     fi
