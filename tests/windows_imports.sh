@@ -5,8 +5,10 @@
 # sources that know, not from a list of our own:
 #   KERNEL32.dll  the functions the MinGW-w64 headers declare with _WIN32_WINNT and WINVER set to
 #                 that version, which they guard by the version that brought each function
-#   msvcrt.dll    the functions Wine's build of the Visual C++ runtime that the system's
-#                 msvcrt.dll matches exports: msvcr70.dll for XP, msvcr80.dll for Vista
+#   msvcrt.dll    the functions Wine's builds of the Visual C++ runtimes that the system's
+#                 msvcrt.dll matches export: msvcr70.dll for XP; for Vista, msvcr80.dll and
+#                 msvcr70.dll, since Vista's msvcrt.dll kept what XP's had, such as _fstati64,
+#                 which msvcr80.dll dropped and MinGW-w64 12's runtime imports
 # and it may import no other DLL.
 #
 # usage: windows_imports.sh [--require VERSION] OBJDUMP CC EXECUTABLE
@@ -40,8 +42,8 @@ if [[ -n $required && $subsystem != "$required" ]]; then
     fail "claims Windows $subsystem, expected $required"
 fi
 case $subsystem in
-5.1) windows="Windows XP" winnt=0x0501 runtime=msvcr70.dll ;;
-6.0) windows="Windows Vista" winnt=0x0600 runtime=msvcr80.dll ;;
+5.1) windows="Windows XP" winnt=0x0501 runtimes=(msvcr70.dll) ;;
+6.0) windows="Windows Vista" winnt=0x0600 runtimes=(msvcr70.dll msvcr80.dll) ;;
 *) fail "claims Windows $subsystem, which this check knows nothing of" ;;
 esac
 
@@ -100,21 +102,23 @@ if ! declared "${kernel32[@]}"; then
     ((${#missing[@]})) || fail "the headers do not compile: $(<"$work/all.log")"
 fi
 
-# What Wine's build of that runtime exports: objdump's table of export names, a line per name
+# What Wine's builds of those runtimes export: objdump's table of export names, a line per name
 # that starts with its index in brackets and ends with the name. Between the two, binutils 2.40
 # prints nothing, 2.44 the ordinal and the hint.
-runtime_path=$(dpkg -L libwine:i386 2>/dev/null | grep "/i386-windows/$runtime\$" || true)
-[[ -n $runtime_path ]] ||
-    fail "Wine's 32-bit $runtime not found (Debian package libwine:i386, which wine32 pulls in)"
-"$objdump" -p "$runtime_path" |
-    awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
-        /^$/ { table = 0 }
-        table && /^\t\[ *[0-9]+\] / { print $NF }' |
-    LC_ALL=C sort -u >"$work/exports"
-[[ -s $work/exports ]] || fail "read no exports from $runtime_path"
+for runtime in "${runtimes[@]}"; do
+    runtime_path=$(dpkg -L libwine:i386 2>/dev/null | grep "/i386-windows/$runtime\$" || true)
+    [[ -n $runtime_path ]] ||
+        fail "Wine's 32-bit $runtime not found (Debian package libwine:i386, which wine32 pulls in)"
+    "$objdump" -p "$runtime_path" |
+        awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
+            /^$/ { table = 0 }
+            table && /^\t\[ *[0-9]+\] / { print $NF }' >"$work/runtime-exports"
+    [[ -s $work/runtime-exports ]] || fail "read no exports from $runtime_path"
+    cat "$work/runtime-exports" >>"$work/exports"
+done
 for function in "${msvcrt[@]}"; do
     grep -qxF "$function" "$work/exports" ||
-        missing+=("$function: not in the msvcrt.dll of $windows ($runtime exports no such name)")
+        missing+=("$function: not in the msvcrt.dll of $windows (no export of ${runtimes[*]} has that name)")
 done
 
 if ((${#missing[@]})); then
