@@ -22,6 +22,8 @@ fail() {
     exit 1
 }
 
+# chroot is in /usr/sbin, which is not on an ordinary user's PATH on Debian.
+PATH=$PATH:/usr/sbin
 for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath \
     chroot; do
     command -v "$command" >/dev/null || fail "$command not found"
@@ -113,18 +115,20 @@ grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not 
 
 # A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
 # Root enters it with chroot alone. Any other user needs a user namespace of its own (unshare
-# -r) to chroot, which some systems refuse, even to root: a chroot, and a container under
-# Docker's default seccomp profile. So root goes without one.
+# -r) to chroot, which some systems refuse to every process, root's too: a chroot, and a
+# container under Docker's default seccomp profile. So root goes without one.
 if ((EUID == 0)); then
     enter_root=(chroot)
-    needs="chroot, which needs the capability CAP_SYS_CHROOT"
+    needs="as root, it enters their empty root with chroot, which needs the capability CAP_SYS_CHROOT"
 else
     enter_root=(unshare -r chroot)
-    needs="a user namespace (unshare -r) to chroot in, since it is not run as root; run as root, it needs none"
+    needs="run by a user who is not root, it enters their empty root through a user namespace"
+    needs+=" (unshare -r), which a chroot, or a container under Docker's default seccomp profile,"
+    needs+=" refuses; run as root, it needs none"
 fi
 refusal=$("${enter_root[@]}" / true 2>&1) ||
-    fail "the Linux program's end-to-end cases in an empty root cannot run here: it enters the" \
-        "root with $needs, and '${enter_root[*]} / true' said: ${refusal:-nothing}"
+    fail "the Linux program's end-to-end cases cannot run here: $needs." \
+        "'${enter_root[*]} / true' said: ${refusal:-nothing}"
 mkdir "$work/empty-root"
 cp "$program" "$work/empty-root/person"
 bash "$tests/end_to_end.sh" --all "${enter_root[@]}" "$work/empty-root" /person
