@@ -119,7 +119,7 @@ grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not 
 # container under Docker's default seccomp profile. So root goes without one.
 if ((EUID == 0)); then
     enter_root=(chroot)
-    needs="as root, it enters their empty root with chroot, which needs the capability CAP_SYS_CHROOT"
+    needs="as root, it enters their empty root with chroot, which needs the CAP_SYS_CHROOT capability"
 else
     enter_root=(unshare -r chroot)
     needs="run by a user who is not root, it enters their empty root through a user namespace"

@@ -118,7 +118,7 @@ for runtime in "${runtimes[@]}"; do
 done
 for function in "${msvcrt[@]}"; do
     grep -qxF "$function" "$work/exports" ||
-        missing+=("$function: not in the msvcrt.dll of $windows (no export of ${runtimes[*]} has that name)")
+        missing+=("$function: not in the msvcrt.dll of $windows (not exported by ${runtimes[*]})")
 done
 
 if ((${#missing[@]})); then
