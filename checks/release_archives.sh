@@ -8,9 +8,9 @@
 # from another folder, out of one whose name has a space and Chinese in it.
 #
 # usage: release_archives.sh DIST
-#   DIST  the folder scripts/release.sh made. Needs unshare and chroot (an empty root in a user
-#         namespace, no root needed), readelf, MinGW-w64's objdump and C compiler (for its
-#         headers), iconv, unzip and Wine.
+#   DIST  the folder scripts/release.sh made. Needs chroot, and, run by a user who is not root,
+#         unshare and a system that allows user namespaces; readelf, MinGW-w64's objdump and C
+#         compiler (for its headers), iconv, unzip and Wine.
 set -euo pipefail
 
 dist=$(realpath "$1")
@@ -22,8 +22,10 @@ fail() {
     exit 1
 }
 
+# chroot is in /usr/sbin, which is not on an ordinary user's PATH on Debian.
+PATH=$PATH:/usr/sbin
 for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath \
-    unshare chroot; do
+    chroot; do
     command -v "$command" >/dev/null || fail "$command not found"
 done
 
@@ -143,11 +145,25 @@ grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: NOW' <<<"$dynamic" ||
 grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not packed: no RELR"
 ! grep -Eq ' \.(symtab|debug)' <<<"$sections" || fail "not stripped"
 
-# A root that holds the program and nothing else: no loader, no library, no /dev, no locale. A
-# user namespace (unshare -r) lets an ordinary user chroot into it.
+# A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
+# Root enters it with chroot alone. Any other user needs a user namespace of its own (unshare
+# -r) to chroot, which some systems refuse to every process, root's too: a chroot, and a
+# container under Docker's default seccomp profile. So root goes without one.
+if ((EUID == 0)); then
+    enter_root=(chroot)
+    needs="as root, it enters their empty root with chroot, which needs the CAP_SYS_CHROOT capability"
+else
+    enter_root=(unshare -r chroot)
+    needs="run by a user who is not root, it enters their empty root through a user namespace"
+    needs+=" (unshare -r), which a chroot, or a container under Docker's default seccomp profile,"
+    needs+=" refuses; run as root, it needs none"
+fi
+refusal=$("${enter_root[@]}" / true 2>&1) ||
+    fail "the Linux program's end-to-end cases cannot run here: $needs." \
+        "'${enter_root[*]} / true' said: ${refusal:-nothing}"
 mkdir "$work/empty-root"
 cp "$program" "$work/empty-root/person"
-bash "$tests/end_to_end.sh" --all unshare -r chroot "$work/empty-root" /person
+bash "$tests/end_to_end.sh" --all "${enter_root[@]}" "$work/empty-root" /person
 
 echo "== $windows.zip"
 mkdir "$work/windows"

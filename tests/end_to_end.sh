@@ -14,7 +14,7 @@
 #   --all       run every case that --list prints
 #   --list      print the cases that run on any build, behind any wrapper, one a line: all but
 #               single_write and terminal_write_error, which trace the system calls of a native
-#               program
+#               program, and reader_gone, which needs the POSIX signal SIGPIPE that Windows lacks
 #   --expected  print the program's whole output, in GBK, each line ending in a line feed (or in
 #               CR LF, with --crlf)
 set -euo pipefail
@@ -162,6 +162,11 @@ expect_output() {
             echo "$case_name: the output differs (- expected, + written: each line as GBK text, then its bytes):"
             diff -u --label expected --label written <(readable_lines "$work/expected") \
                 <(readable_lines "$work/out") || true
+            printf '%s\n' \
+                "tests/messages.txt holds what the program should write: a line for each behaviour, in the" \
+                "order main calls them. So a line the program writes needs its line there, in the same place," \
+                "written as the others are: the behaviour's name, a space, its text. If it is there already," \
+                "src/person.cpp writes other bytes than that text in GBK: the README's escape recipe gives them."
         } >&2
         exit 1
     fi
@@ -257,6 +262,21 @@ terminal_write_error)
     grep -q '^write(1, .* = -1 EIO .*(INJECTED)' "$work/trace" ||
         fail "write number $failing, which was to fail, was not one of the $writes to the terminal"
     expect_write_error "Input/output error"
+    ;;
+reader_gone)
+    # Standard output a pipe whose reader has gone before the program starts: SIGPIPE must end
+    # it, silently, and the shell report 128 plus the signal's number. A named pipe opened for
+    # reading and writing is a reader, so opening it for writing does not wait; closing that
+    # leaves the write end with no reader. A caller may have left the signal ignored, which the
+    # program would inherit, so its default action is restored for the program.
+    mkfifo "$work/pipe"
+    exec 3<>"$work/pipe"
+    exec 4>"$work/pipe" 3<&-
+    program=(env --default-signal=PIPE "${program[@]}")
+    launch >&4 2>"$work/err"
+    exec 4>&-
+    expect_status $((128 + $(kill -l PIPE)))
+    [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
     ;;
 full_device)
     launch >/dev/full 2>"$work/err"

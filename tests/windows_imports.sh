@@ -5,8 +5,10 @@
 # sources that know, not from a list of our own:
 #   KERNEL32.dll  the functions the MinGW-w64 headers declare with _WIN32_WINNT and WINVER set to
 #                 that version, which they guard by the version that brought each function
-#   msvcrt.dll    the functions Wine's build of the Visual C++ runtime that the system's
-#                 msvcrt.dll matches exports: msvcr70.dll for XP, msvcr80.dll for Vista
+#   msvcrt.dll    the functions Wine's builds of the Visual C++ runtimes that the system's
+#                 msvcrt.dll matches export: msvcr70.dll for XP; for Vista, msvcr80.dll and
+#                 msvcr70.dll, since Vista's msvcrt.dll kept what XP's had, such as _fstati64,
+#                 which msvcr80.dll dropped and MinGW-w64 12's runtime imports
 # and it may import no other DLL.
 #
 # usage: windows_imports.sh [--require VERSION] OBJDUMP CC EXECUTABLE
@@ -40,17 +42,30 @@ if [[ -n $required && $subsystem != "$required" ]]; then
     fail "claims Windows $subsystem, expected $required"
 fi
 case $subsystem in
-5.1) windows="Windows XP" winnt=0x0501 runtime=msvcr70.dll ;;
-6.0) windows="Windows Vista" winnt=0x0600 runtime=msvcr80.dll ;;
+5.1) windows="Windows XP" winnt=0x0501 runtimes=(msvcr70.dll) ;;
+6.0) windows="Windows Vista" winnt=0x0600 runtimes=(msvcr70.dll msvcr80.dll) ;;
 *) fail "claims Windows $subsystem, which this check knows nothing of" ;;
 esac
 
-# The imports, one "DLL function" a line, from the import tables objdump prints: a "DLL Name:"
-# line, then one line per function, its address, hint and name.
+# The imports, one "DLL function" a line, from the import tables objdump prints: for each DLL a
+# "DLL Name:" line, a line that names the columns, then a line per function, up to a blank line.
+# Which column holds the function's name is read from the column names, since binutils moves it:
+# 2.40 prints "vma:  Hint/Ord Member-Name Bound-To", 2.44 "vma:  Ordinal  Hint  Member-Name
+# Bound-To". A line that does not read as an import stops the check, so that none goes unchecked.
 imports=$(awk '
-    /^[[:space:]]*DLL Name: / { dll = $3; next }
-    dll != "" && /^\t[0-9a-f]+\t +[0-9]+  [^ ]+$/ { print dll, $3; next }
-    /^$/ { dll = "" }' <<<"$headers" | LC_ALL=C sort -u)
+    function unread(what) { printf "%s: %s\n", what, $0 > "/dev/stderr"; exit 1 }
+    /^[[:space:]]*DLL Name: / { dll = $3; column = 0; next }
+    dll == "" { next }
+    /^$/ { dll = ""; next }
+    !column {
+        for (i = 1; i <= NF; i++) if ($i == "Member-Name") column = i
+        if (!column) unread("no Member-Name column in the import table of " dll)
+        next
+    }
+    $column ~ /^[A-Za-z_][A-Za-z0-9_@$?]*$/ { print dll, $column; next }
+    { unread("an import of " dll " with no name in column " column) }' <<<"$headers") ||
+    fail "its import tables could not be read"
+imports=$(LC_ALL=C sort -u <<<"$imports")
 [[ -n $imports ]] || fail "imports nothing at all: its import tables were not read"
 
 kernel32=()
@@ -87,17 +102,23 @@ if ! declared "${kernel32[@]}"; then
     ((${#missing[@]})) || fail "the headers do not compile: $(<"$work/all.log")"
 fi
 
-# What Wine's build of that runtime exports: objdump's table of export names.
-runtime_path=$(dpkg -L libwine:i386 2>/dev/null | grep "/i386-windows/$runtime\$" || true)
-[[ -n $runtime_path ]] ||
-    fail "Wine's 32-bit $runtime not found (Debian package libwine:i386, which wine32 pulls in)"
-"$objdump" -p "$runtime_path" |
-    sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' |
-    LC_ALL=C sort -u >"$work/exports"
-[[ -s $work/exports ]] || fail "read no exports from $runtime_path"
+# What Wine's builds of those runtimes export: objdump's table of export names, a line per name
+# that starts with its index in brackets and ends with the name. Between the two, binutils 2.40
+# prints nothing, 2.44 the ordinal and the hint.
+for runtime in "${runtimes[@]}"; do
+    runtime_path=$(dpkg -L libwine:i386 2>/dev/null | grep "/i386-windows/$runtime\$" || true)
+    [[ -n $runtime_path ]] ||
+        fail "Wine's 32-bit $runtime not found (Debian package libwine:i386, which wine32 pulls in)"
+    "$objdump" -p "$runtime_path" |
+        awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
+            /^$/ { table = 0 }
+            table && /^\t\[ *[0-9]+\] / { print $NF }' >"$work/runtime-exports"
+    [[ -s $work/runtime-exports ]] || fail "read no exports from $runtime_path"
+    cat "$work/runtime-exports" >>"$work/exports"
+done
 for function in "${msvcrt[@]}"; do
     grep -qxF "$function" "$work/exports" ||
-        missing+=("$function: not in the msvcrt.dll of $windows ($runtime exports no such name)")
+        missing+=("$function: not in the msvcrt.dll of $windows (not exported by ${runtimes[*]})")
 done
 
 if ((${#missing[@]})); then
