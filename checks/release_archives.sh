@@ -195,15 +195,15 @@ done
 cmp "$root/windows/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 # Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and each
 # doc's name that stands on its own, not in a path, renamed as shipped: NAME.md, or LICENSE, to
-# NAME.txt. A match takes the character after the name, so a name right after it takes a second
-# pass.
+# NAME.txt; sed reads a line at a time, so a name may also start a line. A match takes the
+# character after the name, so a name right after it takes a second pass.
 shipped_docs=(BUILDING.md:BUILDING.txt BUILDING.zh-CN.md:BUILDING.zh-CN.txt
     CONTRIBUTING.md:CONTRIBUTING.txt LICENSE:LICENSE.txt README.md:README.txt
     README.zh-CN.md:README.zh-CN.txt)
 renames=()
 for pair in "${shipped_docs[@]}"; do
     source_name=${pair%%:*}
-    rename="s/([^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-])/\\1${pair#*:}\\2/g"
+    rename="s/(^|[^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-])/\\1${pair#*:}\\2/g"
     renames+=(-e "$rename" -e "$rename")
 done
 for pair in "${shipped_docs[@]}"; do
