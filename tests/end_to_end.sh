@@ -50,9 +50,10 @@ platform_line_ends() {
 
 # The program's whole output, each line as it ends on the program's platform.
 expected_output() {
-    # awk ends every line, the last one too, whether or not the file does.
-    LC_ALL=C awk '{ sub(/^[^ ]* /, ""); print }' "$here/messages.txt" | iconv -f UTF-8 -t GBK |
-        platform_line_ends
+    # awk ends every line, the last one too, whether or not the file does, and drops the CR of a
+    # file an editor saved with CR LF line ends.
+    LC_ALL=C awk '{ sub(/\r$/, ""); sub(/^[^ ]* /, ""); print }' "$here/messages.txt" |
+        iconv -f UTF-8 -t GBK | platform_line_ends
 }
 
 # Whether a locale is in effect when asked for: the character set it reports is its own.

@@ -87,10 +87,19 @@ std::string gbk_from_utf8(const std::string& utf8)
 
 std::vector<ExpectedMessage> read_expected_messages()
 {
-    std::istringstream lines{std::string(messages_utf8)};
+    // An editor on Windows may save the file with a byte-order mark, or with CR LF line ends.
+    std::string_view text = messages_utf8;
+    const std::string_view utf8_bom = "\xEF\xBB\xBF";
+    if (text.substr(0, utf8_bom.size()) == utf8_bom) {
+        text.remove_prefix(utf8_bom.size());
+    }
+    std::istringstream lines{std::string(text)};
     std::vector<ExpectedMessage> messages;
     std::string line;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
         const std::size_t space = line.find(' ');
         if (space == 0 || space == std::string::npos || space + 1 == line.size()) {
             fail("not a behaviour, a space and its message: \"" + line + "\"");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -146,11 +147,18 @@ TEST(Behaviours, EachExpectedMessageHasABehaviourAndEachBehaviourAMessage)
 // escapes to paste.
 TEST(Behaviours, SrcPersonCppWritesEachExpectedMessageAsItsEscapes)
 {
-    const std::string source = read_file(PERSON_SOURCE_FILE);
-    ASSERT_NE(source.find("Person::"), std::string::npos) << "could not read " PERSON_SOURCE_FILE;
+    // Hex digits in either case spell the same byte.
+    const auto upper_case = [](std::string text) {
+        for (char& character : text) {
+            character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+        }
+        return text;
+    };
+    const std::string source = upper_case(read_file(PERSON_SOURCE_FILE));
+    ASSERT_NE(source.find("PERSON::"), std::string::npos) << "could not read " PERSON_SOURCE_FILE;
     for (const ExpectedMessage& expected : expected_messages()) {
         const std::string escapes = as_escapes(expected.gbk);
-        EXPECT_NE(source.find(escapes), std::string::npos)
+        EXPECT_NE(source.find(upper_case(escapes)), std::string::npos)
             << "tests/messages.txt has a line for " << expected.behaviour
             << ", but src/person.cpp holds no " << escapes << ": write " << expected.behaviour
             << "'s message there as these escapes.";

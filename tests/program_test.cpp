@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,13 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +38,16 @@ std::string& program()
 {
     static std::string path;
     return path;
+}
+
+// How long a run may take before it counts as waiting for input, as a program that ends with
+// std::cin.get() or system("pause") does: under Wine the program takes a second or two.
+constexpr int time_limit_seconds = 30;
+
+std::string still_running()
+{
+    return "was still running after " + std::to_string(time_limit_seconds) +
+           " s, and was stopped: it waits for input (std::cin.get(), system(\"pause\"))";
 }
 
 // What a run of the program left: its output, what it said on standard error, and how it ended.
@@ -162,14 +175,20 @@ Outcome run_program(HANDLE input, HANDLE output, HANDLE errors)
         outcome.how_it_ended = "could not be started: error " + std::to_string(GetLastError());
         return outcome;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
+    const DWORD time_limit_milliseconds = time_limit_seconds * 1000;
+    if (WaitForSingleObject(process.hProcess, time_limit_milliseconds) == WAIT_OBJECT_0) {
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        outcome.exited = true;
+        outcome.exit_status = status;
+        outcome.how_it_ended = "exited with status " + std::to_string(status);
+    } else {
+        TerminateProcess(process.hProcess, EXIT_FAILURE);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        outcome.how_it_ended = still_running();
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    outcome.exited = true;
-    outcome.exit_status = status;
-    outcome.how_it_ended = "exited with status " + std::to_string(status);
     return outcome;
 }
 
@@ -225,12 +244,26 @@ Outcome run_to_files()
         execv(program().c_str(), arguments.data());
         _exit(EXIT_FAILURE);
     }
-    int status = 0;
-    if (child == -1 || waitpid(child, &status, 0) == -1) {
+    if (child == -1) {
         outcome.how_it_ended = "could not be run: " + std::generic_category().message(errno);
         return outcome;
     }
-    if (WIFEXITED(status)) {
+    int status = 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_seconds);
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        const std::chrono::milliseconds poll_interval(10);
+        std::this_thread::sleep_for(poll_interval);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        outcome.how_it_ended = still_running();
+    } else if (ended == -1) {
+        outcome.how_it_ended = "could not be waited for: " + std::generic_category().message(errno);
+    } else if (WIFEXITED(status)) {
         outcome.exited = true;
         outcome.exit_status = static_cast<unsigned long>(WEXITSTATUS(status));
         outcome.how_it_ended = "exited with status " + std::to_string(outcome.exit_status);
@@ -329,6 +362,37 @@ ConsoleSettings settings_of(HANDLE output, HANDLE input)
     return settings;
 }
 
+// Puts a console's settings back as they were when it was made, and frees a console the test
+// made, however the test ends.
+class ConsoleRestorer {
+public:
+    ConsoleRestorer(HANDLE output, HANDLE input, bool made_the_console)
+        : output_(output), input_(input), original_(settings_of(output, input)),
+          made_the_console_(made_the_console)
+    {
+    }
+    ~ConsoleRestorer()
+    {
+        SetConsoleOutputCP(original_.output_code_page);
+        SetConsoleCP(original_.input_code_page);
+        SetConsoleMode(output_, original_.output_mode);
+        SetConsoleMode(input_, original_.input_mode);
+        if (made_the_console_) {
+            FreeConsole();
+        }
+    }
+    ConsoleRestorer(const ConsoleRestorer&) = delete;
+    ConsoleRestorer& operator=(const ConsoleRestorer&) = delete;
+    ConsoleRestorer(ConsoleRestorer&&) = delete;
+    ConsoleRestorer& operator=(ConsoleRestorer&&) = delete;
+
+private:
+    HANDLE output_;
+    HANDLE input_;
+    ConsoleSettings original_;
+    bool made_the_console_;
+};
+
 // The console is the user's: the program writes bytes and must not switch the console's code page
 // to make them Chinese, nor change its modes, since all of them outlive the program.
 TEST(Program, LeavesTheConsoleAsItFoundIt)
@@ -344,7 +408,7 @@ TEST(Program, LeavesTheConsoleAsItFoundIt)
     ASSERT_TRUE(output.valid() && input.valid()) << "no console: error " << GetLastError();
     // Code page 437, in which the program's bytes are not Chinese, so that a program that set
     // 936 would show; the console's own settings come back at the end.
-    const ConsoleSettings original = settings_of(output.get(), input.get());
+    const ConsoleRestorer restorer(output.get(), input.get(), made_a_console);
     const UINT code_page_437 = 437;
     ASSERT_NE(SetConsoleOutputCP(code_page_437), 0) << "error " << GetLastError();
     ASSERT_NE(SetConsoleCP(code_page_437), 0) << "error " << GetLastError();
@@ -352,13 +416,6 @@ TEST(Program, LeavesTheConsoleAsItFoundIt)
 
     const Outcome outcome = run_program(input.get(), output.get(), output.get());
     const ConsoleSettings after = settings_of(output.get(), input.get());
-    SetConsoleOutputCP(original.output_code_page);
-    SetConsoleCP(original.input_code_page);
-    SetConsoleMode(output.get(), original.output_mode);
-    SetConsoleMode(input.get(), original.input_mode);
-    if (made_a_console) {
-        FreeConsole();
-    }
 
     EXPECT_TRUE(outcome.exited && outcome.exit_status == 0)
         << "the program " << outcome.how_it_ended;
