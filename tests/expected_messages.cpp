@@ -3,6 +3,7 @@
 #include "messages_utf8.h"
 
 #include <cstddef>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -115,6 +116,14 @@ const std::vector<ExpectedMessage>& expected_messages()
 {
     static const std::vector<ExpectedMessage> messages = read_expected_messages();
     return messages;
+}
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::string hex(const std::string& bytes)

@@ -1,6 +1,7 @@
 #ifndef EXPECTED_MESSAGES_H
 #define EXPECTED_MESSAGES_H
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,8 @@ const std::vector<ExpectedMessage>& expected_messages();
 
 // Bytes as hex pairs, so that a failure shows exactly which bytes differ.
 std::string hex(const std::string& bytes);
+
+// A file's bytes, as they are; none where it cannot be read.
+std::string read_file(const std::filesystem::path& path);
 
 #endif

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <ostream>
 #include <sstream>
@@ -38,14 +37,6 @@ std::string as_escapes(const std::string& message)
         escapes += "\\x" + hex(std::string(1, byte)).substr(0, 2);
     }
     return escapes + "\\n\"";
-}
-
-std::string read_file(const char* utf8_path)
-{
-    std::ifstream file(std::filesystem::u8path(utf8_path), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Keeps every byte written through it and counts the flushes; it can be told to refuse writes,
@@ -154,7 +145,7 @@ TEST(Behaviours, SrcPersonCppWritesEachExpectedMessageAsItsEscapes)
         }
         return text;
     };
-    const std::string source = upper_case(read_file(PERSON_SOURCE_FILE));
+    const std::string source = upper_case(read_file(std::filesystem::u8path(PERSON_SOURCE_FILE)));
     ASSERT_NE(source.find("PERSON::"), std::string::npos) << "could not read " PERSON_SOURCE_FILE;
     for (const ExpectedMessage& expected : expected_messages()) {
         const std::string escapes = as_escapes(expected.gbk);

@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -58,14 +56,6 @@ struct Outcome {
     unsigned long exit_status = 0;
     std::string how_it_ended;
 };
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Two files for a run's output and errors, in the temporary folder, gone with this object.
 class OutputFiles {
