@@ -7,8 +7,8 @@
 # programs that make them run on their own; and the launcher a Windows user double-clicks, run
 # from another folder, out of one whose name has a space and Chinese in it.
 #
-# usage: release_archives.sh DIST
-#   DIST  the folder scripts/release.sh made. Needs chroot, and, run by a user who is not root,
+# usage: release/check.sh DIST
+#   DIST  the folder release/make.sh made. Needs chroot, and, run by a user who is not root,
 #         unshare and a system that allows user namespaces; readelf, MinGW-w64's objdump and C
 #         compiler (for its headers), iconv, unzip and Wine.
 set -euo pipefail
@@ -192,7 +192,7 @@ for file in "${text_files[@]}"; do
     links_resolve "$work/windows" "$text"
     names_resolve "$work/windows" "$text"
 done
-cmp "$root/windows/run-person.cmd" "$work/windows/$windows/run-person.cmd"
+cmp "$root/release/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 # Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and each
 # doc's name that stands on its own, not in a path, renamed as shipped: NAME.md, or LICENSE, to
 # NAME.txt; sed reads a line at a time, so a name may also start a line. A match takes the

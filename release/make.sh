@@ -8,7 +8,7 @@
 # Each is built from scratch with its release preset and packed by CPack. The same commit gives
 # the same bytes wherever and whenever it is built: every time stamp is the commit's.
 #
-# usage: scripts/release.sh
+# usage: release/make.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

@@ -1,7 +1,7 @@
 # Everything about what ships: what `cmake --install` puts where; the Windows version resource;
 # the release build (PERSON_RELEASE), a program that runs on its own; and how CPack packs it all
 # into the release archives, person-VERSION-win32.zip and person-VERSION-linux-x86_64.tar.gz
-# (see scripts/release.sh).
+# (see release/make.sh).
 include(GNUInstallDirs)
 
 # A Windows user unzips one folder and finds the program beside its licence and docs, and the
@@ -10,7 +10,7 @@ include(GNUInstallDirs)
 set(person_docs LICENSE README.md README.zh-CN.md BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md)
 if(WIN32)
     install(TARGETS person RUNTIME DESTINATION .)
-    install(FILES windows/run-person.cmd DESTINATION .)
+    install(FILES release/run-person.cmd DESTINATION .)
     # Each doc as NAME.txt, which a double click opens in Notepad. The Notepad of Windows XP and 7
     # ends a line only at CR LF, and reads UTF-8 only after a byte-order mark; and the docs name
     # the files the zip holds.
@@ -54,7 +54,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
 # What Explorer shows under Properties, Details for person.exe.
 if(WIN32)
     enable_language(RC)
-    configure_file(cmake/version.rc.in version.rc @ONLY)
+    configure_file(release/version.rc.in version.rc @ONLY)
     target_sources(person PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
 endif()
 
@@ -84,7 +84,7 @@ if(PERSON_RELEASE)
     endif()
 endif()
 
-# CPack installs what ships into a folder of its own; cmake/pack-archive.cmake then packs it,
+# CPack installs what ships into a folder of its own; pack-archive.cmake then packs it,
 # because CPack's own ZIP and TGZ take the files in the order the file system lists them, which
 # differs from one file system to another, and so would the archives' bytes.
 set(CPACK_VERBATIM_VARIABLES ON)
