@@ -57,7 +57,7 @@ echo "$ $line"
 if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
     bash "$root/tests/end_to_end.sh" --crlf --all \
-        "$root/tests/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
+        "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
 else
     bash "$root/tests/end_to_end.sh" --all "$work/tree/person"
 fi

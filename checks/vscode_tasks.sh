@@ -63,7 +63,7 @@ printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${build_line[*]:1}"
 
 if [[ $platform == windows ]]; then
     (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --crlf --all \
-        "$root/tests/run-in-wine.sh" "$work/wine-prefix" "${run_line[@]}")
+        "$root/windows/run-in-wine.sh" "$work/wine-prefix" "${run_line[@]}")
     WINEPREFIX=$work/wine-prefix wineserver --kill 2>/dev/null || true
 else
     (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --all "${run_line[@]}")

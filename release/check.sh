@@ -218,14 +218,14 @@ for pair in "${shipped_docs[@]}"; do
 done
 
 executable=$work/windows/$windows/person.exe
-bash "$tests/windows_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
-bash "$tests/windows_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
+bash "$root/windows/check_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
+bash "$root/windows/check_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
     "$executable"
 # The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one has
 # the win32 model, so every case runs here too. The runner makes the prefix, which does not exist
 # yet, before it starts the program the first time.
 wine_prefix=$work/wine-prefix
-bash "$tests/end_to_end.sh" --crlf --all "$tests/run-in-wine.sh" "$wine_prefix" "$executable"
+bash "$tests/end_to_end.sh" --crlf --all "$root/windows/run-in-wine.sh" "$wine_prefix" "$executable"
 
 # The launcher a learner double-clicks (its CR LF line ends are checked above, since Wine's cmd
 # runs a batch file with bare line feeds too), run from another folder, out of one whose name has
@@ -235,7 +235,7 @@ unpacked="$work/解压 后的文件夹"
 mkdir "$unpacked" "$work/elsewhere"
 cp -R "$work/windows/$windows" "$unpacked/"
 windows_path=$(LC_ALL=C.UTF-8 WINEPREFIX=$wine_prefix winepath -w "$unpacked/$windows/run-person.cmd" 2>/dev/null)
-(cd "$work/elsewhere" && echo | LC_ALL=C.UTF-8 "$tests/run-in-wine.sh" "$wine_prefix" cmd /c "$windows_path") \
+(cd "$work/elsewhere" && echo | LC_ALL=C.UTF-8 "$root/windows/run-in-wine.sh" "$wine_prefix" cmd /c "$windows_path") \
     >"$work/launcher.out" || fail "run-person.cmd failed"
 bash "$tests/end_to_end.sh" --crlf --expected >"$work/expected"
 expected_bytes=$(wc -c <"$work/expected")

@@ -3,7 +3,7 @@
 # what a bare Windows has: no display, no network, no MinGW DLLs on its path. Plain sh, so that
 # nothing but the program speaks on standard error, whatever locale the caller sets.
 #
-# usage: run-in-wine.sh PREFIX PROGRAM [ARGS...]
+# usage: windows/run-in-wine.sh PREFIX PROGRAM [ARGS...]
 #   PREFIX  the Wine prefix, made on first use: once for a build tree, as the program writes
 #           nothing into it; a new folder where a bare Windows is to be shown
 set -eu

@@ -11,7 +11,7 @@
 #                 which msvcr80.dll dropped and MinGW-w64 12's runtime imports
 # and it may import no other DLL.
 #
-# usage: windows_imports.sh [--require VERSION] OBJDUMP CC EXECUTABLE
+# usage: windows/check_imports.sh [--require VERSION] OBJDUMP CC EXECUTABLE
 #   --require VERSION  the subsystem version the program must claim, such as 5.1
 #   OBJDUMP            MinGW-w64's objdump
 #   CC                 a MinGW-w64 compiler, for its headers

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the Windows build is a 32-bit console program whose headers ask for ASLR and NX,
 # and that it carries the version resource Explorer shows: the project's version and the
-# licence's copyright line. (windows_imports.sh checks what it imports, and the oldest Windows
+# licence's copyright line. (check_imports.sh checks what it imports, and the oldest Windows
 # it claims.)
 #
-# usage: windows_executable.sh [--stripped] OBJDUMP EXECUTABLE VERSION
+# usage: windows/check_executable.sh [--stripped] OBJDUMP EXECUTABLE VERSION
 #   --stripped  also check that it holds no symbols and no debugging information
 set -euo pipefail
 
