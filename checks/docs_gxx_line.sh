@@ -6,7 +6,7 @@
 # one without. Then runs what it made through every end-to-end case: natively, or, for a
 # person.exe, under Wine in a new prefix, with nothing beside the program, as a user would.
 #
-# usage: readme_gxx_line.sh COMPILER
+# usage: checks/docs_gxx_line.sh COMPILER
 #   COMPILER  what stands in for g++, such as g++ itself or a MinGW-w64 g++
 set -euo pipefail
 
@@ -14,7 +14,7 @@ compiler=${1-}
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 
 fail() {
-    printf 'readme_gxx_line: %s\n' "$*" >&2
+    printf 'docs_gxx_line: %s\n' "$*" >&2
     exit 1
 }
 

@@ -4,12 +4,12 @@
 # person-VERSION the docs hold (any version after "person-") must be that one. The docs must
 # hold at least one, so that the check cannot pass on docs it no longer finds a version in.
 #
-# usage: checks/version.sh
+# usage: checks/docs_version.sh
 set -euo pipefail
 cd "$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")"
 
 fail() {
-    printf 'version: %s\n' "$*" >&2
+    printf 'docs_version: %s\n' "$*" >&2
     exit 1
 }
 
@@ -32,10 +32,10 @@ wrong=0
 for place in "${named[@]}"; do
     named_version=${place##*-}
     if [[ $named_version != "$version" ]]; then
-        printf 'version: %s: %s, but CMakeLists.txt:%s gives the project version %s\n' \
+        printf 'docs_version: %s: %s, but CMakeLists.txt:%s gives the project version %s\n' \
             "${place%:*}" "${place##*:}" "$project_line" "$version" >&2
         wrong=$((wrong + 1))
     fi
 done
 ((wrong == 0)) || exit 1
-echo "version: the docs name person-$version in ${#named[@]} places, the version of CMakeLists.txt:$project_line"
+echo "docs_version: the docs name person-$version in ${#named[@]} places, the version of CMakeLists.txt:$project_line"

@@ -2,10 +2,10 @@
 # Checks that a translated doc shows the same commands and code as the original: every line of
 # its fenced blocks of commands and code (sh, bat, powershell, cpp) must stand, character for
 # character, in such a block of the original. The explanations may differ, and so may the
-# samples of output (text blocks, which checks/readme_samples.sh recomputes); what a reader types
+# samples of output (text blocks, which checks/docs_samples.sh recomputes); what a reader types
 # may not.
 #
-# usage: readme_commands.sh TRANSLATION ORIGINAL
+# usage: checks/docs_commands.sh TRANSLATION ORIGINAL
 set -euo pipefail
 
 translation=$1

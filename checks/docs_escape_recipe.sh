@@ -5,13 +5,13 @@
 # is, in src/person.cpp; so the recipe and the code cannot drift apart. On the example itself, it
 # must print what the README shows.
 #
-# usage: checks/escape_recipe.sh README
+# usage: checks/docs_escape_recipe.sh README
 set -euo pipefail
 readme=$1
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 
 fail() {
-    printf 'escape_recipe: %s\n' "$*" >&2
+    printf 'docs_escape_recipe: %s\n' "$*" >&2
     exit 1
 }
 
@@ -35,4 +35,4 @@ example=${example%%\"*}
 literal=$(echo "$example" | bash -c "$pipeline") || fail "the recipe failed on its example"
 grep -qF "std::cout << $literal;" "$readme" ||
     fail "for its example the recipe prints $literal, which $readme does not show written out"
-echo "escape_recipe: the recipe in $readme gives each of the $count messages as src/person.cpp writes it"
+echo "docs_escape_recipe: the recipe in $readme gives each of the $count messages as src/person.cpp writes it"

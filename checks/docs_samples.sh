@@ -8,7 +8,7 @@
 #                                  the byte after it as "?" (the other lines hold pairs that GBK
 #                                  leaves unassigned)
 #
-# usage: checks/readme_samples.sh README SAMPLE...
+# usage: checks/docs_samples.sh README SAMPLE...
 #   SAMPLE  a kind of sample the README must have
 set -euo pipefail
 readme=$1
@@ -16,7 +16,7 @@ shift
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 
 fail() {
-    printf 'readme_samples: %s: %s\n' "$readme" "$*" >&2
+    printf 'docs_samples: %s: %s\n' "$readme" "$*" >&2
     exit 1
 }
 
@@ -69,5 +69,5 @@ for sample in "$@"; do
     expected=$(expected_sample "$sample")
     diff -u --label "the $sample sample, recomputed" --label "$readme" <(echo "$expected") \
         <(echo "$shown") >&2 || fail "its $sample sample is not what the bytes show"
-    echo "readme_samples: $readme: its $sample sample is what the bytes show"
+    echo "docs_samples: $readme: its $sample sample is what the bytes show"
 done

@@ -7,7 +7,7 @@
 # The walkthrough is the README's section (from one ## heading to the next) that holds the
 # escape recipe. Its code blocks, in order, and where each goes:
 #   1  cpp   the declaration: after the line "    void sleep();" in src/person.h
-#   2  sh    the escape recipe, which checks/escape_recipe.sh runs
+#   2  sh    the escape recipe, which checks/docs_escape_recipe.sh runs
 #   3  cpp   the definition: at the end of src/person.cpp, after a blank line
 #   4  cpp   the call: after the line "    person.sleep();" in src/main.cpp
 #   5  text  the message: at the end of tests/messages.txt
@@ -15,14 +15,14 @@
 #            in tests/person_test.cpp
 # Each of 1, 4, 5 and 6 is a line of its own.
 #
-# usage: walkthrough.sh README
+# usage: checks/docs_walkthrough.sh README
 set -euo pipefail
 
 readme=${1-}
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 
 fail() {
-    printf 'walkthrough: %s\n' "$*" >&2
+    printf 'docs_walkthrough: %s\n' "$*" >&2
     exit 1
 }
 
@@ -121,7 +121,7 @@ closing=$(awk -v start="${starts[0]}" 'NR > start && $0 == "    };" { print NR; 
     "the place for the walkthrough's ${steps[5]}"
 insert_after tests/person_test.cpp "$((closing - 1))" "$work/blocks/6"
 
-echo "walkthrough: the snippets of $readme in place:"
+echo "docs_walkthrough: the snippets of $readme in place:"
 changed=(src/person.h src/person.cpp src/main.cpp tests/person_test.cpp)
 for file in "${changed[@]}" tests/messages.txt; do
     diff -u "$root/$file" "$file" --label "$file" --label "$file" || true
@@ -137,4 +137,4 @@ after=$(bash tests/end_to_end.sh --expected | wc -l)
 ((after == before + 1)) || fail "the program writes $after lines with the snippets of $readme, expected $((before + 1))"
 
 cmake --workflow --preset dev || fail "the test line fails with the snippets of $readme"
-echo "walkthrough: $readme, followed as written, keeps the format, and its $after lines pass every test"
+echo "docs_walkthrough: $readme, followed as written, keeps the format, and its $after lines pass every test"

@@ -3,7 +3,7 @@
 # GitHub joins the lines of a paragraph with a space, which between two Chinese characters shows
 # as a gap that does not belong there.
 #
-# usage: checks/readme_lines.sh README
+# usage: checks/docs_zh_paragraphs.sh README
 set -euo pipefail
 readme=$1
 
