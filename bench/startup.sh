@@ -9,17 +9,13 @@
 #
 # usage: bench/startup.sh
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+cd "$root"
 
 for tool in cmake=cmake cc=gcc iconv=libc-bin valgrind=valgrind hyperfine=hyperfine; do
-    command -v "${tool%=*}" >/dev/null || {
-        printf 'startup: %s not found (Debian package %s)\n' "${tool%=*}" "${tool#*=}" >&2
-        exit 1
-    }
+    command -v "${tool%=*}" >/dev/null || fail "${tool%=*} not found (Debian package ${tool#*=})"
 done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 for preset in default release-linux-x86_64; do
     cmake --preset "$preset" >/dev/null

@@ -8,12 +8,8 @@
 #   COMPILER  a GCC or Clang C++ compiler, such as g++, clang++ or a MinGW-w64 g++
 set -euo pipefail
 compiler=$1
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
-
-fail() {
-    printf 'cxx_standards: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 standards=(c++98 c++03 c++11 "c++14 c++1y" "c++17 c++1z" "c++20 c++2a" "c++23 c++2b"
     "c++26 c++2c")

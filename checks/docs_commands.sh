@@ -11,21 +11,31 @@ set -euo pipefail
 translation=$1
 original=$2
 
-# Blank lines in a block are left out; every other line is compared whole.
-awk -v translation="$translation" -v original="$original" '
-    FNR == 1 { reading_original = (FILENAME == original); fenced = 0 }
-    # Every block says what it holds, so that no command can hide in a block of another kind.
-    /^```/ && !fenced && $0 != "```sh" && $0 != "```bat" && $0 != "```powershell" && $0 != "```cpp" && $0 != "```text" {
-        printf "%s:%d: a block of commands (sh, bat, powershell), code (cpp) or text, not %s\n", FILENAME, FNR, $0 > "/dev/stderr"
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+
+# Blank lines in a block are left out; every other line is compared whole. Every block says what
+# it holds, so that no command can hide in a block of another kind.
+code_blocks "$original" >"$work/original"
+code_blocks "$translation" >"$work/translation"
+awk -F '\t' -v translation="$translation" -v original="$original" '
+    BEGIN { split("sh bat powershell cpp", list, " "); for (i in list) commands[list[i]] = 1 }
+    FNR == 1 { doc = (FILENAME ~ /original$/) ? original : translation }
+    !($2 in commands) && $2 != "text" && !((doc, $1) in reported) {
+        reported[doc, $1] = 1
+        printf "%s:%d: a block of commands (sh, bat, powershell), code (cpp) or text, not ```%s\n", doc, $4, $2 > "/dev/stderr"
         missing++
     }
-    /^```/ { commands = !fenced && ($0 == "```sh" || $0 == "```bat" || $0 == "```powershell" || $0 == "```cpp"); fenced = !fenced; next }
-    !fenced || !commands || NF == 0 { next }
-    reading_original { in_original[$0] = 1; next }
+    {
+        text = $0
+        sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, "", text)
+    }
+    !($2 in commands) || text ~ /^[ \t]*$/ { next }
+    doc == original { in_original[text] = 1; next }
     {
         checked++
-        if (!($0 in in_original)) {
-            printf "%s:%d: not in a command block of %s: %s\n", translation, FNR, original, $0 > "/dev/stderr"
+        if (!(text in in_original)) {
+            printf "%s:%d: not in a command block of %s: %s\n", translation, $4, original, text > "/dev/stderr"
             missing++
         }
     }
@@ -36,4 +46,4 @@ awk -v translation="$translation" -v original="$original" '
         }
         if (missing > 0) exit 1
         printf "%s: all %d lines of its command blocks stand in %s\n", translation, checked, original
-    }' "$original" "$translation"
+    }' "$work/original" "$work/translation"

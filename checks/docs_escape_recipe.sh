@@ -8,14 +8,10 @@
 # usage: checks/docs_escape_recipe.sh README
 set -euo pipefail
 readme=$1
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
-fail() {
-    printf 'docs_escape_recipe: %s\n' "$*" >&2
-    exit 1
-}
-
-mapfile -t recipes < <(awk '/^```/ { fenced = !fenced; next } fenced && /iconv -f UTF-8 -t GBK \| od /' "$readme")
+mapfile -t recipes < <(code_lines "$readme" | grep -F 'iconv -f UTF-8 -t GBK | od ')
 ((${#recipes[@]} == 1)) || fail "$readme has ${#recipes[@]} recipe lines in its code blocks, expected 1"
 recipe=${recipes[0]}
 [[ $recipe =~ ^echo\ \"[^\"]+\"\ \| ]] || fail "the recipe does not start with echo \"MESSAGE\" |: $recipe"

@@ -11,23 +11,16 @@
 set -euo pipefail
 
 compiler=${1-}
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
-
-fail() {
-    printf 'docs_gxx_line: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 [[ -n $compiler ]] || fail "no compiler given"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A MinGW-w64 compiler says so in its name, as Debian's and MinGW-w64's own do.
 if [[ $compiler == *mingw* ]]; then mingw=true; else mingw=false; fi
 
 # The lines of the README's code blocks that start with g++, with and without -static.
-mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
+mapfile -t lines < <(code_lines "$root/README.md" | grep '^g++ ' )
 static=()
 plain=()
 for candidate in "${lines[@]}"; do
@@ -48,8 +41,7 @@ fi
     fail "README.md has ${#chosen[@]} g++ lines $kind in its code blocks, expected 1"
 line=$compiler${chosen[0]#g++}
 
-mkdir "$work/tree"
-(cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$work/tree")
+copy_tree "$work/tree"
 
 echo "$ $line"
 (cd "$work/tree" && bash -c "$line") || fail "the g++ line $kind failed (with $compiler)"

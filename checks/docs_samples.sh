@@ -13,12 +13,9 @@
 set -euo pipefail
 readme=$1
 shift
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
-
-fail() {
-    printf 'docs_samples: %s: %s\n' "$readme" "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+fail_prefix="$script: $readme"
 
 output() {
     bash "$root/tests/end_to_end.sh" --expected

@@ -6,12 +6,9 @@
 #
 # usage: checks/docs_version.sh
 set -euo pipefail
-cd "$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")"
-
-fail() {
-    printf 'docs_version: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+cd "$root"
 
 docs=(README.md README.zh-CN.md BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md doc/person.1)
 

@@ -19,52 +19,33 @@
 set -euo pipefail
 
 readme=${1-}
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
-
-fail() {
-    printf 'docs_walkthrough: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 [[ -f $readme ]] || fail "no README given, or no such file: $readme"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 # The walkthrough's code blocks, each into a file of its own, $work/blocks/1 and on, and their
-# languages, a line each, into $work/blocks/languages. A block's lines lose the spaces its fence
-# has before it, as Markdown reads a block inside a list item.
+# languages, a line each, into $work/blocks/languages.
 mkdir "$work/blocks"
-awk -v out="$work/blocks" '
-    fenced && /^ *```+[ \t]*$/ { fenced = 0; next }
-    fenced {
+code_blocks "$readme" | awk -F '\t' -v out="$work/blocks" '
+    {
+        block = $1; section[block] = $3; language[block] = $2
         line = $0
-        for (i = 0; i < indent && substr(line, 1, 1) == " "; i++) line = substr(line, 2)
-        body[count] = body[count] line "\n"
-        if (line ~ /iconv -f UTF-8 -t GBK \| od /) recipe[section] = 1
-        next
+        sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, "", line)
+        body[block] = body[block] line "\n"
+        if (line ~ /iconv -f UTF-8 -t GBK \| od /) recipe[$3] = 1
+        if (block > count) count = block
     }
-    /^ *```/ {
-        fenced = 1
-        count++
-        match($0, /^ */)
-        indent = RLENGTH
-        language[count] = $0
-        sub(/^ *```+[ \t]*/, "", language[count])
-        in_section[count] = section
-        next
-    }
-    /^## / { section++ }
     END {
         for (s in recipe) { sections++; walkthrough = s }
         if (sections != 1) { print sections + 0 > (out "/sections"); exit }
         for (block = 1; block <= count; block++) {
-            if (in_section[block] != walkthrough) continue
+            if (!(block in section) || section[block] != walkthrough) continue
             found++
             printf "%s", body[block] > (out "/" found)
             print language[block] > (out "/languages")
         }
-    }' "$readme"
+    }'
 [[ ! -f $work/blocks/sections ]] ||
     fail "$readme has $(<"$work/blocks/sections") sections whose code holds the escape recipe, expected 1: the walkthrough"
 
@@ -82,8 +63,7 @@ for block in 1 4 5 6; do
         "has $lines lines, expected a line of its own"
 done
 
-mkdir "$work/tree"
-(cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$work/tree")
+copy_tree "$work/tree"
 cd "$work/tree"
 
 # The number of the one line of a file that is the anchor, word for word.

@@ -7,12 +7,8 @@
 #
 # usage: checks/presets.sh
 set -euo pipefail
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
-
-fail() {
-    printf 'presets: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 # The configure presets whose condition holds, one a line. With no type named, cmake leaves out
 # those whose generator this machine lacks too (Visual Studio, on Linux); with all, it does not.
@@ -30,8 +26,6 @@ expected_linux=$(grep -vxF "$visual_studio" <<<"$all")
 [[ $(listed "$root") == "$expected_linux" ]] ||
     fail "on Linux, cmake lists $(listed "$root" | paste -sd ' '), expected $(paste -sd ' ' <<<"$expected_linux")"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The host's name, as CMake spells it in the file, made Windows.
 # shellcheck disable=SC2016
 sed 's/\${hostSystemName}/Windows/g' "$root/CMakePresets.json" >"$work/CMakePresets.json"

@@ -12,22 +12,14 @@
 set -euo pipefail
 
 compiler=${1-}
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
-
-fail() {
-    printf 'vscode_tasks: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 [[ -n $compiler ]] || fail "no compiler given"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 if [[ $compiler == *mingw* ]]; then platform=windows; else platform=linux; fi
 
-mkdir "$work/tree"
-(cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$work/tree")
+copy_tree "$work/tree"
 
 # What each task runs on a platform, with the copy as the folder VS Code has open: into
 # $work/PLATFORM/build and run, the working folder then the command line, each field ending in a
@@ -76,7 +68,7 @@ fi
 # The README's g++ line for the platform, in its code blocks: with -static on Windows, without it
 # elsewhere.
 if [[ $platform == windows ]]; then kind="with -static"; else kind="without -static"; fi
-mapfile -t lines < <(awk '/^```/ { fenced = !fenced; next } fenced && /^g\+\+ /' "$root/README.md")
+mapfile -t lines < <(code_lines "$root/README.md" | grep '^g++ ' )
 readme_line=()
 for candidate in "${lines[@]}"; do
     if [[ " $candidate " == *" -static "* ]]; then has="with -static"; else has="without -static"; fi

@@ -14,13 +14,9 @@
 set -euo pipefail
 
 dist=$(realpath "$1")
-root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 tests=$root/tests
-
-fail() {
-    printf 'release_archives: %s\n' "$*" >&2
-    exit 1
-}
 
 # chroot is in /usr/sbin, which is not on an ordinary user's PATH on Debian.
 PATH=$PATH:/usr/sbin
@@ -33,9 +29,6 @@ version=$(sed -n 's/^project(person VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 [[ -n $version ]] || fail "no version in the project() line of CMakeLists.txt"
 linux=person-$version-linux-x86_64
 windows=person-$version-win32
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Whether two listings, one a line, are the same; if not, shows how they differ.
 same_listing() {

@@ -10,12 +10,9 @@
 #
 # usage: release/make.sh
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
-
-fail() {
-    printf 'release: %s\n' "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+cd "$root"
 
 # Everything it needs, looked for before anything is built, so that it never makes part of the
 # archives. Configuring the presets looks for the rest: the cross toolchain file for the
@@ -43,10 +40,8 @@ export SOURCE_DATE_EPOCH
 # The archives of an earlier run go first, so that none of them can be mistaken for a new one;
 # the new ones reach dist/ together, once all of them are made.
 rm -rf dist
-staging=$(mktemp -d)
-trap 'rm -rf "$staging"' EXIT
 
-mkdir "$staging/dist"
+mkdir "$work/dist"
 presets=(release-win32 release-linux-x86_64)
 for preset in "${presets[@]}"; do
     printf '\n== configuring %s\n' "$preset"
@@ -57,13 +52,13 @@ shopt -s nullglob
 for preset in "${presets[@]}"; do
     printf '\n== %s\n' "$preset"
     cmake --build --preset "$preset"
-    cpack --config "build/$preset/CPackConfig.cmake" -B "$staging/$preset"
-    archives=("$staging/$preset"/person-*.zip "$staging/$preset"/person-*.tar.gz)
+    cpack --config "build/$preset/CPackConfig.cmake" -B "$work/$preset"
+    archives=("$work/$preset"/person-*.zip "$work/$preset"/person-*.tar.gz)
     ((${#archives[@]} == 1)) || fail "CPack made ${#archives[@]} archives for $preset, expected 1"
-    mv "${archives[0]}" "$staging/dist/"
+    mv "${archives[0]}" "$work/dist/"
 done
-(cd "$staging/dist" && sha256sum -- person-* >SHA256SUMS)
-mv "$staging/dist" dist
+(cd "$work/dist" && sha256sum -- person-* >SHA256SUMS)
+mv "$work/dist" dist
 
 printf '\n== dist/\n'
 cat dist/SHA256SUMS

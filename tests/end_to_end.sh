@@ -19,7 +19,8 @@
 #               CR LF, with --crlf)
 set -euo pipefail
 
-here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 cases=(to_file to_pipe with_arguments stdin_closed stdin_at_end stdin_open_pipe under_locales
     full_device stdout_closed)
@@ -34,10 +35,7 @@ locales_not_set=(xx_XX.UTF-8 ../zh_CN.GBK)
 # program takes a second or two.
 time_limit=30
 
-fail() {
-    printf '%s: %s\n' "${case_name:-end_to_end}" "$*" >&2
-    exit 1
-}
+fail_prefix=end_to_end
 
 # Ends each line the way the program's platform ends lines of text.
 platform_line_ends() {
@@ -52,7 +50,7 @@ platform_line_ends() {
 expected_output() {
     # awk ends every line, the last one too, whether or not the file does, and drops the CR of a
     # file an editor saved with CR LF line ends.
-    LC_ALL=C awk '{ sub(/\r$/, ""); sub(/^[^ ]* /, ""); print }' "$here/messages.txt" |
+    LC_ALL=C awk '{ sub(/\r$/, ""); sub(/^[^ ]* /, ""); print }' "$root/tests/messages.txt" |
         iconv -f UTF-8 -t GBK | platform_line_ends
 }
 
@@ -106,11 +104,9 @@ case ${1-} in
     ;;
 esac
 case_name=$1
+fail_prefix=$case_name
 shift
 program=("$@")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 expected_output >"$work/expected"
 
@@ -160,7 +156,7 @@ expect_output() {
     [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
     if ! cmp -s "$work/expected" "$work/out"; then
         {
-            echo "$case_name: the output differs (- expected, + written: each line as GBK text, then its bytes):"
+            echo "$fail_prefix: the output differs (- expected, + written: each line as GBK text, then its bytes):"
             diff -u --label expected --label written <(readable_lines "$work/expected") \
                 <(readable_lines "$work/out") || true
             printf '%s\n' \
@@ -229,13 +225,13 @@ under_locales)
     # that can be set after all would not show the failure the others are for.
     for locale_charmap in "${locales[@]}"; do
         locale=${locale_charmap%=*}
-        case_name="under_locales (LC_ALL=$locale)"
+        fail_prefix="under_locales (LC_ALL=$locale)"
         locale_in_effect "$locale_charmap" || fail "the locale $locale is not in effect"
         launch_in_locale "$locale" >"$work/out" 2>"$work/err"
         expect_output
     done
     for locale in "${locales_not_set[@]}"; do
-        case_name="under_locales (LC_ALL=$locale)"
+        fail_prefix="under_locales (LC_ALL=$locale)"
         ! locale_can_be_set "$locale" || fail "the locale $locale can be set, so it shows nothing"
         launch_in_locale "$locale" >"$work/out" 2>"$work/err"
         expect_output

@@ -16,15 +16,13 @@ fi
 objdump=$1
 executable=$2
 version=$3
-license=$(dirname "${BASH_SOURCE[0]}")/../LICENSE
 
 headers=$("$objdump" -p "$executable")
 sections=$("$objdump" -h "$executable")
 
-fail() {
-    printf '%s: %s\n' "$executable" "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+fail_prefix=$executable
 
 # Whether the headers have a line that matches, blanks between words being tabs or spaces.
 has_header() {
@@ -64,7 +62,7 @@ version_words() {
 fixed="bd 04 ef fe 00 00 01 00 $(version_words "$version")$(version_words "$version")"
 [[ $resources == *"$fixed"* ]] || fail "its fixed file and product version are not $version"
 
-copyright=$(grep -m1 '^Copyright ' "$license")
+copyright=$(grep -m1 '^Copyright ' "$root/LICENSE")
 for field in "ProductName=person" "FileVersion=$version" "ProductVersion=$version" \
     "LegalCopyright=$copyright"; do
     name=${field%%=*}

@@ -26,10 +26,9 @@ objdump=$1
 cc=$2
 executable=$3
 
-fail() {
-    printf '%s: %s\n' "$executable" "$*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+fail_prefix=$executable
 
 headers=$("$objdump" -p "$executable")
 header_value() {
@@ -78,8 +77,6 @@ while read -r dll function; do
     esac
 done <<<"$imports"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 missing=()
 
 # Whether the headers declare each function for that Windows: a file that takes the address of
