@@ -10,7 +10,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$root"
 
-docs=(README.md README.zh-CN.md BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md doc/person.1)
+mapfile -t docs < <(grep -v '^#' release/docs.txt)
+docs+=(doc/person.1)
 
 mapfile -t project_lines < <(grep -n '^project(.*VERSION' CMakeLists.txt)
 ((${#project_lines[@]} == 1)) ||

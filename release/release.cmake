@@ -7,7 +7,8 @@ include(GNUInstallDirs)
 # A Windows user unzips one folder and finds the program beside its licence and docs, and the
 # launcher that a double click runs it with; on Linux the files go where the file system
 # hierarchy puts them.
-set(person_docs LICENSE README.md README.zh-CN.md BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md)
+file(STRINGS ${PROJECT_SOURCE_DIR}/release/docs.txt person_docs REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS release/docs.txt)
 if(WIN32)
     install(TARGETS person RUNTIME DESTINATION .)
     install(FILES release/run-person.cmd DESTINATION .)
