@@ -1,35 +1,54 @@
 #!/usr/bin/env bash
-# Checks which configure presets an IDE lists, as Visual Studio and VS Code read
-# CMakePresets.json: only those whose condition holds on the machine. On Linux that is every
-# preset but the two of Visual Studio; on Windows only default and those two, since the rest need
-# Linux tools.
+# Checks which presets cmake and the IDEs list, as Visual Studio and VS Code read
+# CMakePresets.json: a configure preset only where its condition holds on the machine, and every
+# workflow preset, since the READMEs, BUILDING.md and CI run them by name. On Linux that is every
+# configure preset but the two of Visual Studio; on Windows only default and those two, since the
+# rest need Linux tools.
 # Windows is checked here by a copy of the file in which the host's name reads Windows.
 #
-# usage: checks/presets.sh
+# usage: checks/presets.sh (with the cmake first on PATH)
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
-# The configure presets whose condition holds, one a line. With no type named, cmake leaves out
-# those whose generator this machine lacks too (Visual Studio, on Linux); with all, it does not.
+# What each host should list, written out here rather than read from the presets file, so that a
+# preset gone, hidden or shown on the wrong host is caught. cmake lists workflow presets whatever
+# the conditions of their configure presets, so both hosts list the same workflows.
+expected_linux_configure='default dev clang sanitize memcheck windows-i686 release-linux-x86_64 release-win32'
+expected_windows_configure='default msvc-win32 msvc-dev'
+expected_workflow='default dev clang sanitize memcheck windows-i686 msvc-dev'
+
+# listed FOLDER: the presets cmake lists for the CMakePresets.json in FOLDER, one a line, as
+# "TYPE NAME" (configure, build, test, package or workflow). With no type named, cmake leaves out
+# the configure presets whose generator this machine lacks too (Visual Studio, on Linux); with
+# all, it does not.
 listed() {
-    (cd "$1" && cmake --list-presets=all) |
-        sed -n '/^Available configure presets:/,/^Available/s/^  "\([^"]*\)".*/\1/p'
+    local output
+    output=$(cd "$1" && cmake --list-presets=all) ||
+        fail "cmake cannot list the presets of $1/CMakePresets.json: see above"
+    awk '/^Available [a-z]+ presets:$/ { type = $2; next }
+        type && match($0, /^  "[^"]+"/) { print type, substr($0, 4, RLENGTH - 4) }' <<<"$output"
 }
 
-# Every visible configure preset the file names, one a line.
-all=$(sed -n '/"configurePresets"/,/"buildPresets"/p' "$root/CMakePresets.json" |
-    awk '/"name":/ { name = $2 } /"hidden": true/ { name = "" } /^    }/ && name { gsub(/[",]/, "", name); print name; name = "" }')
+# check HOST TYPE EXPECTED: fails unless $listing, what cmake lists on HOST, has of TYPE the
+# presets EXPECTED, in that order.
+check() {
+    local names
+    names=$(awk -v type="$2" '$1 == type { print $2 }' <<<"$listing" | paste -sd ' ')
+    [[ $names == "$3" ]] ||
+        fail "on $1, cmake lists the $2 presets '$names', expected '$3'"
+}
 
-visual_studio=$'msvc-win32\nmsvc-dev'
-expected_linux=$(grep -vxF "$visual_studio" <<<"$all")
-[[ $(listed "$root") == "$expected_linux" ]] ||
-    fail "on Linux, cmake lists $(listed "$root" | paste -sd ' '), expected $(paste -sd ' ' <<<"$expected_linux")"
+listing=$(listed "$root")
+check Linux configure "$expected_linux_configure"
+check Linux workflow "$expected_workflow"
 
 # The host's name, as CMake spells it in the file, made Windows.
 # shellcheck disable=SC2016
 sed 's/\${hostSystemName}/Windows/g' "$root/CMakePresets.json" >"$work/CMakePresets.json"
-expected_windows=$'default\n'$visual_studio
-[[ $(listed "$work") == "$expected_windows" ]] ||
-    fail "on Windows, cmake would list $(listed "$work" | paste -sd ' '), expected $(paste -sd ' ' <<<"$expected_windows")"
-echo "presets: Linux lists $(paste -sd ' ' <<<"$expected_linux"); Windows lists $(paste -sd ' ' <<<"$expected_windows")"
+listing=$(listed "$work")
+check Windows configure "$expected_windows_configure"
+check Windows workflow "$expected_workflow"
+
+echo "presets: Linux lists $expected_linux_configure; Windows lists $expected_windows_configure;" \
+    "both list the workflows $expected_workflow"
