@@ -3,10 +3,14 @@
 #include "messages_utf8.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <ios>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
