@@ -124,7 +124,7 @@ const std::vector<ExpectedMessage>& expected_messages()
 
 std::string read_file(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    const std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
