@@ -22,9 +22,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
+// NOLINTNEXTLINE(modernize-deprecated-headers): kill and SIGKILL are POSIX's, not <csignal>'s
+#include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
