@@ -7,21 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
+#include <ios>
+#include <ostream>
+
 #include <windows.h>
 #else
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 // NOLINTNEXTLINE(modernize-deprecated-headers): kill and SIGKILL are POSIX's, not <csignal>'s
 #include <signal.h>
