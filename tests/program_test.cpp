@@ -7,24 +7,29 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
+#include <ios>
+#include <ostream>
+
 #include <windows.h>
 #else
-#include <csignal>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
-#include <sys/stat.h>
+// NOLINTNEXTLINE(modernize-deprecated-headers): kill and SIGKILL are POSIX's, not <csignal>'s
+#include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
