@@ -99,7 +99,7 @@ ctest --test-dir "${log%/Testing/*}" --rerun-failed --output-on-failure >"$work/
 # their bfd-plugins folder, with the libraries loaded after them; glibc's locale aliases, from the
 # locales package; GMock's CMake files and libraries, which GTest's CMake package includes
 # OPTIONAL. Relative paths are the tree's.
-awk '/ = -1 E/ || !match($0, /^[0-9]+ [a-z0-9_]+\((AT_FDCWD, )?"\/[^"]*"/) { next }
+awk '/ = -1 E/ || !match($0, /^[0-9]+ +[a-z0-9_]+\((AT_FDCWD, )?"\/[^"]*"/) { next }
     { path = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", path); sub(/"$/, "", path) }
     path ~ /\/bfd-plugins\// { plugins[$1] = 1; next }
     $1 in plugins && path ~ /\.so(\.[0-9]+)*$/ { next }
