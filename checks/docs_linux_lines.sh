@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Runs the README's Linux lines as a learner types them: the package line (as root; otherwise it
+# checks that its packages are installed), then the run line and the test line in a fresh copy of
+# the tree. Then it runs those two again under strace and requires every packaged file they used
+# to come from the package line's packages, what they depend on, or what a minimal Debian has.
+#
+# usage: checks/docs_linux_lines.sh
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+
+# sh_lines DOC: the lines of DOC's sh blocks, as "BLOCK<tab>LINE NUMBER<tab>TEXT".
+sh_lines() {
+    code_blocks "$1" | awk -F '\t' -v OFS='\t' '$2 == "sh" { print $1, $4, $5 }'
+}
+
+# the_line WHAT LINE...: the one LINE given, or a failure that names WHAT.
+the_line() {
+    local what=$1
+    shift
+    (($# == 1)) || fail "README.md has $# $what in its sh blocks, expected 1"
+    printf '%s\n' "$1"
+}
+
+readme=$root/README.md
+sh_lines "$readme" >"$work/sh"
+mapfile -t found < <(awk -F '\t' 'index($3, "apt-get update && apt-get install") == 1' "$work/sh")
+package_line=$(the_line "lines that start with apt-get update && apt-get install" "${found[@]}")
+package_line=${package_line#*$'\t'*$'\t'}
+mapfile -t found < <(awk -F '\t' 'index($3, "--preset default &&")' "$work/sh")
+run_entry=$(the_line "lines that hold --preset default && (the run line)" "${found[@]}")
+run_line=${run_entry#*$'\t'*$'\t'}
+# The test line is the one after the run line, in the same block.
+test_line=$(awk -F '\t' -v block="${run_entry%%$'\t'*}" -v next_line="$(($(cut -f2 <<<"$run_entry") + 1))" \
+    '$1 == block && $2 == next_line { print $3 }' "$work/sh")
+[[ -n $test_line ]] || fail "README.md's run line has no test line after it in its sh block"
+for line in "$package_line" "$run_line" "$test_line"; do
+    sh_lines "$root/README.zh-CN.md" | cut -f3 | grep -Fxq -- "$line" ||
+        fail "README.zh-CN.md has no sh block that holds README.md's line: $line"
+done
+
+# The packages the package line names: the words after install that are not options.
+read -ra words <<<"${package_line##*apt-get install}"
+packages=()
+for word in "${words[@]}"; do
+    [[ $word == -* ]] || packages+=("$word")
+done
+((${#packages[@]})) || fail "the package line names no package: $package_line"
+
+if ((EUID == 0)); then
+    echo "$ $package_line"
+    bash -c "$package_line" || fail "the package line failed"
+else
+    for package in "${packages[@]}"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
+            fail "$package, which the package line installs, is not installed"
+    done
+    echo "Not root, so apt-get was not run: every package the package line names is installed."
+fi
+
+copy_tree "$work/tree"
+cd "$work/tree"
+echo "$ $run_line"
+bash -c "$run_line" | tee "$work/run.log" || fail "the run line failed"
+expected=$(bash "$root/tests/end_to_end.sh" --expected | iconv -f GBK -t UTF-8)
+shown=$(tail -n "$(wc -l <<<"$expected")" "$work/run.log")
+[[ $shown == "$expected" ]] || {
+    diff -u --label "tests/messages.txt's lines" --label "the run line's last lines" \
+        <(printf '%s\n' "$expected") <(printf '%s\n' "$shown") >&2 || true
+    fail "the run line did not end by showing the program's lines"
+}
+echo "$ $test_line"
+bash -c "$test_line" || fail "the test line failed"
+
+# The same lines again, in another copy, under strace. The tests that run strace themselves fail
+# there, since strace cannot trace a traced process; each test that fails must pass once more
+# without strace, which shows the build and the tests ran through under it.
+echo "Running the run line and the test line again, under strace"
+copy_tree "$work/traced"
+cd "$work/traced"
+traced() { strace -f --seccomp-bpf -qq -e trace=%file -o "$1" bash -c "$2" >>"$work/traced.log" 2>&1; }
+traced "$work/run.trace" "$run_line" || {
+    cat "$work/traced.log" >&2
+    fail "the run line failed under strace"
+}
+traced "$work/test.trace" "$test_line" || true
+log=$(find "$work/traced" -path '*/Testing/Temporary/LastTest.log' -print -quit)
+[[ -n $log ]] || {
+    cat "$work/traced.log" >&2
+    fail "under strace, the test line did not get as far as running the tests"
+}
+ctest --test-dir "${log%/Testing/*}" --rerun-failed --output-on-failure >"$work/rerun.log" || {
+    cat "$work/rerun.log" >&2
+    fail "tests that failed under strace fail without it too"
+}
+
+# Every absolute path that a call succeeded on (or whose call strace saw start), but for files
+# that a program uses where they are installed and does without: plugins that binutils load from
+# their bfd-plugins folder, with the libraries loaded after them; glibc's locale aliases, from the
+# locales package; GMock's CMake files and libraries, which GTest's CMake package includes
+# OPTIONAL. Relative paths are the tree's.
+awk '/ = -1 E/ || !match($0, /^[0-9]+ +[a-z0-9_]+\((AT_FDCWD, )?"\/[^"]*"/) { next }
+    { path = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", path); sub(/"$/, "", path) }
+    path ~ /\/bfd-plugins\// { plugins[$1] = 1; next }
+    $1 in plugins && path ~ /\.so(\.[0-9]+)*$/ { next }
+    path !~ /\/locale\.alias$|\/cmake\/GTest\/GMock[^\/]*$|\/libgmock[^\/]*$/ { print path }' \
+    "$work/run.trace" "$work/test.trace" | sort -u >"$work/paths"
+# Files only: a folder is looked in, and what is used in it counts. The copy of the tree is not.
+mapfile -t used < <(while read -r path; do
+    [[ -f $path && $path != "$work"/* ]] && printf '%s\n' "$path"
+done <"$work/paths")
+((${#used[@]})) || fail "strace saw no file used"
+
+# The names a file may go by in dpkg's lists: the path as used, tidied, and the file it leads to,
+# each with and without /usr in front (on a merged /usr, /bin is /usr/bin and /lib is /usr/lib).
+paste <(printf '%s\n' "${used[@]}") <(realpath -s -m -- "${used[@]}") <(realpath -m -- "${used[@]}") |
+    awk -F '\t' -v OFS='\t' '{
+        for (i = 2; i <= 3; i++) {
+            print $1, $i
+            if ($i ~ /^\/usr\/(bin|sbin|lib[^\/]*)\//) print $1, substr($i, 5)
+            else if ($i ~ /^\/(bin|sbin|lib[^\/]*)\//) print $1, "/usr" $i
+        }
+    }' | sort -u >"$work/names"
+cut -f2 "$work/names" | sort -u | xargs -d '\n' dpkg-query -S 2>/dev/null >"$work/owners" || true
+[[ -s $work/owners ]] || fail "dpkg knows none of the files the lines used"
+
+# The packages a minimal Debian has (Essential or Priority required, as debootstrap's minbase
+# installs), and the package line's, with what they depend on: of each dependency's
+# alternatives, the first that an installed package is or provides.
+dpkg-query -W -f '${db:Status-Status}\t${Package}\t${Essential}\t${Priority}\t${Pre-Depends}, ${Depends}\t${Provides}\n' |
+    awk -F '\t' -v roots="${packages[*]}" '
+        function bare(name) { sub(/^ +/, "", name); sub(/[ (:].*/, "", name); return name }
+        $1 == "installed" {
+            installed[$2] = 1
+            depends[$2] = $5
+            if ($3 == "yes" || $4 == "required") queue[++n] = $2
+            m = split($6, provided, ",")
+            for (i = 1; i <= m; i++) providers[bare(provided[i])] = providers[bare(provided[i])] " " $2
+        }
+        END {
+            k = split(roots, named, " ")
+            for (i = 1; i <= k; i++) queue[++n] = named[i]
+            for (q = 1; q <= n; q++) {
+                package = queue[q]
+                if (package in seen) continue
+                seen[package] = 1
+                print package
+                g = split(depends[package], groups, ",")
+                for (i = 1; i <= g; i++) {
+                    a = split(groups[i], alternatives, "|")
+                    for (j = 1; j <= a; j++) {
+                        name = bare(alternatives[j])
+                        if (name in installed) { queue[++n] = name; break }
+                        if (name in providers) {
+                            p = split(providers[name], list, " ")
+                            for (x = 1; x <= p; x++) queue[++n] = list[x]
+                            break
+                        }
+                    }
+                }
+            }
+        }' >"$work/closure"
+
+# A file is the packages' business when one owns it under any of its names; it is fine when one
+# of its owners is in the closure. Of each package that is not, one file the lines used.
+awk -F '\t' '
+    FILENAME ~ /closure$/ { closure[$0] = 1; next }
+    FILENAME ~ /owners$/ {
+        if ($0 ~ /^diversion by /) next
+        split($0, parts, ": ")
+        owners[substr($0, length(parts[1]) + 3)] = parts[1]
+        next
+    }
+    !($2 in owners) { next }
+    {
+        owned[$1] = 1
+        n = split(owners[$2], list, ", ")
+        for (i = 1; i <= n; i++) {
+            sub(/:.*/, "", list[i])
+            if (list[i] in closure) fine[$1] = 1
+        }
+        if (!($1 in by)) by[$1] = owners[$2]
+    }
+    END {
+        for (file in owned) {
+            if (file in fine) continue
+            package = by[file]
+            gsub(/:[^,]*/, "", package)
+            gsub(/, /, " or ", package)
+            if (!(package in example) || file < example[package]) example[package] = file
+        }
+        for (package in example) print package "\t" example[package]
+    }' "$work/closure" "$work/owners" "$work/names" | sort >"$work/missing"
+
+if [[ -s $work/missing ]]; then
+    while IFS=$'\t' read -r package file; do
+        printf '%s: the package line does not bring %s, whose %s the lines used\n' \
+            "$script" "$package" "$file" >&2
+    done <"$work/missing"
+    fail "the package line is not enough for the run line and the test line"
+fi
+echo "The package line brings every packaged file the run line and the test line used" \
+    "(${#used[@]} files, $(wc -l <"$work/closure") packages with those of a minimal Debian)."
