@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Compiles the program's sources at every C++ standard a compiler knows, from C++98 to its newest,
-# strictly (-pedantic-errors, warnings as errors), since a learner's compiler may be old or new and
-# set to any of them. A standard is known when the compiler takes its -std spelling; each takes
-# the first spelling it knows of the two, the final name or the one used before it.
+# Compiles the sources strictly at every C++ standard a compiler knows, from C++98 to its newest,
+# since a learner's compiler may be set to any of them.
 #
 # usage: checks/cxx_standards.sh COMPILER
 #   COMPILER  a GCC or Clang C++ compiler, such as g++, clang++ or a MinGW-w64 g++

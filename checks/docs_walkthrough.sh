@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# Follows a README's walkthrough "Add a behaviour of your own" as a learner pastes it: in a fresh
-# copy of the tree, each of its snippets goes, as written, where it says. Then, in the copy, the
-# format check over the C++ files it changed, the program built and run through every end-to-end
-# case, which must now expect one line more, and the README's test line.
-#
-# The walkthrough is the README's section (from one ## heading to the next) that holds the
-# escape recipe. Its code blocks, in order, and where each goes:
+# Follows a README's walkthrough "Add a behaviour of your own" as a learner pastes it, into a
+# fresh copy of the tree, then checks the copy's format, its program and its tests. The
+# walkthrough is the section whose code holds the escape recipe; its blocks, and where each goes:
 #   1  cpp   the declaration: after the line "    void sleep();" in src/person.h
 #   2  sh    the escape recipe, which checks/docs_escape_recipe.sh runs
 #   3  cpp   the definition: at the end of src/person.cpp, after a blank line

@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
-# Checks that C++ sources, and the C++ a README gives a learner to paste, read the same in cl
-# without /utf-8 as in GCC and Clang. Such a cl reads a file that begins with a UTF-8 byte-order
-# mark (BOM) as UTF-8, and any other in the user's code page: 936 on Chinese Windows, where a
-# byte from 0x81 to 0xFE is the first of two and takes the next byte with it, whatever it is.
-# Where that next byte is a line feed, the line end is lost and the next line joins this one:
-# after a comment, it is commented out. Before a CR LF, such a byte takes the CR and the line
-# feed survives, so only a line that ends in the byte itself loses its end. So:
-#   - a file with a BOM must be valid UTF-8;
-#   - a C++ source without one must hold ASCII only;
-#   - and no line of a file without one may lose its line end, nor in a Markdown file a line of
-#     its ```cpp blocks, which a learner pastes into a file of their own.
+# Checks that the C++ sources, and the docs' ```cpp blocks, read the same in a cl without /utf-8
+# as in GCC. Such a cl reads a file without a UTF-8 byte-order mark in code page 936, where a byte
+# from 0x81 to 0xFE takes the next one with it: where that is a line feed, the next line joins a
+# comment. So a file with a BOM must be UTF-8, a source without one ASCII, and no line may end in
+# such a byte.
 #
 # usage: checks/source_charset.sh FILE...   (C++ sources, and Markdown files ending in .md)
 set -euo pipefail
