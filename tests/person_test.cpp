@@ -106,6 +106,37 @@ const std::vector<Behaviour>& behaviours()
     return all;
 }
 
+// What to change when a behaviour wrote something else than its message through std::cout, where
+// written is what it wrote: its entry in behaviours(), if that names the member function of the
+// entry whose line it wrote; else the escapes of the message tests/messages.txt gives it.
+std::string what_to_change(const Behaviour& behaviour, const std::string& written)
+{
+    const std::string name = behaviour.name;
+    std::ostringstream advice;
+    for (const Behaviour& other : behaviours()) {
+        const std::string* message = expected_message(other.name);
+        if (name == other.name || message == nullptr || written != *message) {
+            continue;
+        }
+        if (behaviour.perform == other.perform) {
+            advice << "behaviours() in tests/person_test.cpp lists {\"" << name
+                   << "\", &Person::" << other.name << "}: " << name
+                   << "'s entry names the member function that " << other.name
+                   << "'s entry names, which wrote " << other.name << "'s line. Make the entry {\""
+                   << name << "\", &Person::" << name << "}.";
+        } else {
+            advice << name << " wrote " << other.name << "'s line. Either {\"" << name
+                   << "\", ...} in behaviours() in tests/person_test.cpp names another member "
+                   << "function than &Person::" << name << ", or Person::" << name
+                   << " in src/person.cpp writes " << other.name << "'s message.";
+        }
+        return advice.str();
+    }
+    advice << "tests/messages.txt says " << name << " writes "
+           << as_escapes(*expected_message(name));
+    return advice.str();
+}
+
 // What a learner who added a behaviour must still do, when tests/messages.txt has no line for it.
 std::string no_message_for(const std::string& behaviour)
 {
@@ -199,9 +230,9 @@ TEST_P(BehaviourTest, WritesExactlyItsMessage)
 {
     Person person;
     perform(person);
+    const std::string written = recorder().take_written();
 
-    EXPECT_EQ(hex(recorder().take_written()), hex(message()))
-        << "tests/messages.txt says " << GetParam().name << " writes " << as_escapes(message());
+    EXPECT_EQ(hex(written), hex(message())) << what_to_change(GetParam(), written);
 }
 
 TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)
