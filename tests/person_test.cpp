@@ -1,5 +1,6 @@
 ﻿#include "expected_messages.h"
 #include "person.h"
+#include "standard_output.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,13 @@ std::string what_to_change(const Behaviour& behaviour, const std::string& writte
     return advice.str();
 }
 
+// What to change when a behaviour wrote to standard output past std::cout.
+std::string write_through_cout(const std::string& behaviour)
+{
+    return behaviour + " wrote to C's stdout, past std::cout, as printf and puts do: write its " +
+           "message as the other behaviours do, with std::cout << \"...\";";
+}
+
 // What a learner who added a behaviour must still do, when tests/messages.txt has no line for it.
 std::string no_message_for(const std::string& behaviour)
 {
@@ -229,10 +237,14 @@ private:
 TEST_P(BehaviourTest, WritesExactlyItsMessage)
 {
     Person person;
-    perform(person);
+    const std::string past_cout = written_to_standard_output([&person] { perform(person); });
     const std::string written = recorder().take_written();
 
-    EXPECT_EQ(hex(written), hex(message())) << what_to_change(GetParam(), written);
+    EXPECT_EQ(hex(past_cout), "") << GetParam().name
+                                  << " wrote these bytes to standard output, past std::cout";
+    EXPECT_EQ(hex(written), hex(message()))
+        << (past_cout.empty() ? what_to_change(GetParam(), written)
+                              : write_through_cout(GetParam().name));
 }
 
 TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)
