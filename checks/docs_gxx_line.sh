@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the program as the README tells a learner to without CMake: its g++ line, word for
-# word but for the compiler, in a fresh copy of the tree. The README has two: one for every
-# system, and one with -static for MinGW, which otherwise leaves the program needing its DLLs.
-# A MinGW-w64 compiler (its name says mingw) gets the one with -static, any other compiler the
-# one without. Then runs what it made through every end-to-end case: natively, or, for a
-# person.exe, under Wine in a new prefix, with nothing beside the program, as a user would.
+# word but for the compiler, in a fresh copy of the tree. The README has two: MinGW's, typed at a
+# Windows console, in a bat block, with -static, which MinGW needs or it leaves the program
+# needing its DLLs; and one for every other system, in an sh block, without it. A MinGW-w64
+# compiler (its name says mingw) gets the bat one, any other compiler the sh one. Then runs what it
+# made through every end-to-end case: natively, or, for a person.exe, under Wine in a new prefix,
+# with nothing beside the program, as a user would, once it is seen to import no DLL that a bare
+# Windows lacks.
 #
 # usage: checks/docs_gxx_line.sh COMPILER
 #   COMPILER  what stands in for g++, such as g++ itself or a MinGW-w64 g++
@@ -19,26 +21,25 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 # A MinGW-w64 compiler says so in its name, as Debian's and MinGW-w64's own do.
 if [[ $compiler == *mingw* ]]; then mingw=true; else mingw=false; fi
 
-# The lines of the README's code blocks that start with g++, with and without -static.
-mapfile -t lines < <(code_lines "$root/README.md" | grep '^g++ ' )
-static=()
-plain=()
-for candidate in "${lines[@]}"; do
-    if [[ " $candidate " == *" -static "* ]]; then
-        static+=("$candidate")
-    else
-        plain+=("$candidate")
-    fi
-done
+# The lines of the README's code blocks that start with g++: one in a bat block, one in an sh
+# block, and none in any other.
+mapfile -t lines < <(code_lines "$root/README.md" | grep '^g++ ')
+((${#lines[@]} == 2)) || fail "README.md has ${#lines[@]} g++ lines in its code blocks, expected" \
+    "2: MinGW's in a bat block, and one for other systems in an sh block"
 if $mingw; then
-    kind="with -static (for MinGW)"
-    chosen=("${static[@]}")
+    kind="for MinGW (in a bat block)"
+    language="bat"
 else
-    kind="without -static"
-    chosen=("${plain[@]}")
+    kind="for other systems (in an sh block)"
+    language="sh"
 fi
+mapfile -t chosen < <(code_lines "$root/README.md" "$language" | grep '^g++ ')
 ((${#chosen[@]} == 1)) ||
     fail "README.md has ${#chosen[@]} g++ lines $kind in its code blocks, expected 1"
+if ! $mingw && [[ " ${chosen[0]} " == *" -static "* ]]; then
+    fail "README.md's g++ line $kind has -static, which fails on macOS and on Fedora without" \
+        "its static libraries (BUILDING.md, \"The g++ line\"): MinGW's alone needs it"
+fi
 line=$compiler${chosen[0]#g++}
 
 copy_tree "$work/tree"
@@ -48,6 +49,8 @@ echo "$ $line"
 
 if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
+    bash "$root/tests/windows_dlls.sh" "$compiler" "$work/tree/person.exe" \
+        "README.md's g++ line $kind"
     bash "$root/tests/end_to_end.sh" --crlf --all \
         "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
 else

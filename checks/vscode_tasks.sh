@@ -4,8 +4,9 @@
 # end-to-end case. A MinGW-w64 compiler (its name says mingw) stands in for g++ in the tasks as
 # VS Code reads them on Windows, and the program runs under Wine in a new prefix; any other
 # compiler stands in for it in the tasks as VS Code reads them on Linux, and the program runs
-# natively. Each build task's g++ line must be the README's, word for word: the one with -static
-# on Windows, the other elsewhere.
+# natively; on Windows, once the program is seen to import no DLL that a bare Windows lacks. Each
+# build task's g++ line must be the README's, word for word: MinGW's, in a bat block, on Windows,
+# the one in an sh block elsewhere.
 #
 # usage: vscode_tasks.sh COMPILER
 #   COMPILER  what stands in for g++, such as g++ itself or a MinGW-w64 g++
@@ -54,6 +55,8 @@ printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${build_line[*]:1}"
     fail "the run task on $platform starts ${run_line[0]}, which the build task did not make"
 
 if [[ $platform == windows ]]; then
+    bash "$root/tests/windows_dlls.sh" "$compiler" "${run_line[0]}" \
+        "the build task on windows (its \"windows\" args in .vscode/tasks.json), like README.md's g++ line for MinGW,"
     (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --crlf --all \
         "$root/windows/run-in-wine.sh" "$work/wine-prefix" "${run_line[@]}")
     WINEPREFIX=$work/wine-prefix wineserver --kill 2>/dev/null || true
@@ -65,17 +68,12 @@ else
         fail "the tasks on macOS run other commands than on Linux"
 fi
 
-# The README's g++ line for the platform, in its code blocks: with -static on Windows, without it
-# elsewhere.
-if [[ $platform == windows ]]; then kind="with -static"; else kind="without -static"; fi
-mapfile -t lines < <(code_lines "$root/README.md" | grep '^g++ ' )
-readme_line=()
-for candidate in "${lines[@]}"; do
-    if [[ " $candidate " == *" -static "* ]]; then has="with -static"; else has="without -static"; fi
-    if [[ $has == "$kind" ]]; then readme_line+=("$candidate"); fi
-done
+# The README's g++ line for the platform, in its code blocks: MinGW's, in a bat block, on Windows,
+# the one in an sh block elsewhere.
+if [[ $platform == windows ]]; then language="bat"; else language="sh"; fi
+mapfile -t readme_line < <(code_lines "$root/README.md" "$language" | grep '^g++ ')
 ((${#readme_line[@]} == 1)) ||
-    fail "README.md has ${#readme_line[@]} g++ lines $kind in its code blocks, expected 1"
+    fail "README.md has ${#readme_line[@]} g++ lines in its $language blocks, expected 1"
 [[ ${build_line[*]} == "${readme_line[0]}" ]] ||
     fail "the build task on $platform runs '${build_line[*]}', but the README's g++ line is '${readme_line[0]}'"
 

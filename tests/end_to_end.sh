@@ -13,8 +13,9 @@
 #   COMMAND     how to start the program, with any wrapper in front of it
 #   --all       run every case that --list prints
 #   --list      print the cases that run on any build, behind any wrapper, one a line: all but
-#               single_write and terminal_write_error, which trace the system calls of a native
-#               program, and reader_gone, which needs the POSIX signal SIGPIPE that Windows lacks
+#               single_write, terminal_line_writes and terminal_write_error, which trace the
+#               system calls of a native program, and reader_gone, which needs the POSIX signal
+#               SIGPIPE that Windows lacks
 #   --expected  print the program's whole output, in GBK, each line ending in a line feed (or in
 #               CR LF, with --crlf)
 set -euo pipefail
@@ -189,6 +190,16 @@ expect_single_write() {
         fail "the write did not carry all $bytes bytes: $(<"$work/trace")"
 }
 
+# The writes a terminal should get, as strace -xx shows them: one for each line of the output, as
+# the C library writes it there, in order.
+expected_line_writes() {
+    od -An -v -tx1 "$work/expected" | awk '
+        { for (i = 1; i <= NF; i++) {
+            bytes = bytes "\\x" $i; count++
+            if ($i == "0a") { printf "write(1, \"%s\", %d) = %d\n", bytes, count, count; bytes = ""; count = 0 }
+        } }'
+}
+
 case $case_name in
 to_file)
     launch >"$work/out" 2>"$work/err"
@@ -246,6 +257,23 @@ single_write)
     "${program[@]}" 2>"$work/err" | cat >"$work/out" || status=$?
     expect_output
     expect_single_write
+    ;;
+terminal_line_writes)
+    # A terminal shows each line as it comes: the C library flushes each line there.
+    on_terminal strace -qq -xx -s 256 -o "$work/trace" -e trace=write "${program[@]}"
+    expect_status 0
+    [[ ! -s $work/err ]] || fail "unexpected standard error: $(<"$work/err")"
+    expected_line_writes >"$work/expected_writes"
+    grep '^write(1,' "$work/trace" >"$work/writes" || true
+    if ! cmp -s "$work/expected_writes" "$work/writes"; then
+        {
+            printf '%s: on a terminal, writes to standard output: %d, expected %d, one for each line as it comes, in order (- expected, + traced):\n' \
+                "$fail_prefix" "$(wc -l <"$work/writes")" "$(wc -l <"$work/expected_writes")"
+            diff -u --label expected --label traced "$work/expected_writes" "$work/writes" || true
+            echo "The C library writes a line to a terminal as soon as it ends, unless the program buffers its output fully there: by setvbuf, or by std::ios::sync_with_stdio(false), which gives std::cout a buffer of its own."
+        } >&2
+        exit 1
+    fi
     ;;
 terminal_write_error)
     # On a terminal, the C library writes each line as it comes. The middle one of the program's

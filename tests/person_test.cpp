@@ -1,5 +1,6 @@
 ﻿#include "expected_messages.h"
 #include "person.h"
+#include "standard_output.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,44 @@ const std::vector<Behaviour>& behaviours()
     return all;
 }
 
+// What to change when a behaviour wrote something else than its message through std::cout, where
+// written is what it wrote: its entry in behaviours(), if that names the member function of the
+// entry whose line it wrote; else the escapes of the message tests/messages.txt gives it.
+std::string what_to_change(const Behaviour& behaviour, const std::string& written)
+{
+    const std::string name = behaviour.name;
+    std::ostringstream advice;
+    for (const Behaviour& other : behaviours()) {
+        const std::string* message = expected_message(other.name);
+        if (name == other.name || message == nullptr || written != *message) {
+            continue;
+        }
+        if (behaviour.perform == other.perform) {
+            advice << "behaviours() in tests/person_test.cpp lists {\"" << name
+                   << "\", &Person::" << other.name << "}: " << name
+                   << "'s entry names the member function that " << other.name
+                   << "'s entry names, which wrote " << other.name << "'s line. Make the entry {\""
+                   << name << "\", &Person::" << name << "}.";
+        } else {
+            advice << name << " wrote " << other.name << "'s line. Either {\"" << name
+                   << "\", ...} in behaviours() in tests/person_test.cpp names another member "
+                   << "function than &Person::" << name << ", or Person::" << name
+                   << " in src/person.cpp writes " << other.name << "'s message.";
+        }
+        return advice.str();
+    }
+    advice << "tests/messages.txt says " << name << " writes "
+           << as_escapes(*expected_message(name));
+    return advice.str();
+}
+
+// What to change when a behaviour wrote to standard output past std::cout.
+std::string write_through_cout(const std::string& behaviour)
+{
+    return behaviour + " wrote to C's stdout, past std::cout, as printf and puts do: write its " +
+           "message as the other behaviours do, with std::cout << \"...\";";
+}
+
 // What a learner who added a behaviour must still do, when tests/messages.txt has no line for it.
 std::string no_message_for(const std::string& behaviour)
 {
@@ -198,10 +237,14 @@ private:
 TEST_P(BehaviourTest, WritesExactlyItsMessage)
 {
     Person person;
-    perform(person);
+    const std::string past_cout = written_to_standard_output([&person] { perform(person); });
+    const std::string written = recorder().take_written();
 
-    EXPECT_EQ(hex(recorder().take_written()), hex(message()))
-        << "tests/messages.txt says " << GetParam().name << " writes " << as_escapes(message());
+    EXPECT_EQ(hex(past_cout), "") << GetParam().name
+                                  << " wrote these bytes to standard output, past std::cout";
+    EXPECT_EQ(hex(written), hex(message()))
+        << (past_cout.empty() ? what_to_change(GetParam(), written)
+                              : write_through_cout(GetParam().name));
 }
 
 TEST_P(BehaviourTest, CalledTwiceWritesItsMessageTwice)

@@ -177,6 +177,13 @@ Outcome run_program(HANDLE input, HANDLE output, HANDLE errors)
         outcome.exited = true;
         outcome.exit_status = status;
         outcome.how_it_ended = "exited with status " + std::to_string(status);
+        // Windows ends a program so when a DLL it imports is neither beside it nor on PATH.
+        const DWORD status_dll_not_found = 0xC0000135;
+        if (status == status_dll_not_found) {
+            outcome.how_it_ended += " (0xC0000135, STATUS_DLL_NOT_FOUND): a DLL it imports is "
+                                    "not there, such as MinGW's runtime, which a MinGW build "
+                                    "links in only with -static";
+        }
     } else {
         TerminateProcess(process.hProcess, EXIT_FAILURE);
         WaitForSingleObject(process.hProcess, INFINITE);
