@@ -74,7 +74,9 @@ for model in win32 posix; do
     # failure that lists none is the check's own, and no judgement of the compiler.
     lacking=$(sed -n 's/^  \([A-Za-z_][A-Za-z0-9_@$?]*\): .*/\1/p' "$probe.imports")
     [[ -n $lacking ]] || fail "the import check could not judge the $model compiler: $(<"$probe.imports")"
-    refused+=("the $model one's runtime imports ${lacking//$'\n'/, }, which $windows_name lacks")
+    lacking=${lacking//$'\n'/, }
+    [[ $lacking != *,* ]] || lacking="${lacking%, *} and ${lacking##*, }"
+    refused+=("with the $model one the program imports $lacking, which $windows_name lacks")
 done
 printf -v reasons '%s; ' "${refused[@]}"
 reasons=${reasons%; }
@@ -84,7 +86,7 @@ model=${passed[0]}
 if ((${#refused[@]})); then
     why="since $reasons"
 else
-    why="the first of the two whose runtime imports only what $windows_name has"
+    why="the first of the two with which the program imports only what $windows_name has"
 fi
 printf 'release: the %s compiler i686-w64-mingw32-g++-%s, %s\n' "$model" "$model" "$why"
 
