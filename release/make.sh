@@ -45,9 +45,9 @@ export SOURCE_DATE_EPOCH
 rm -rf dist
 
 # Which compiler's runtime starts on XP depends on the toolchain, not on a version one can read
-# off it: Debian 12's win32 one imports only XP's functions and its posix one GetTickCount64;
-# Debian 13's win32 one Vista's condition variables, and its posix one only XP's. So each one
-# installed links the program, configured as the release is, and the import check judges it.
+# off it, as BUILDING.md shows for Debian 12 and 13 ("Which Windows each build runs on"). So
+# each one installed links the program, configured as the release is, and the import check
+# judges it.
 windows_version=5.1
 windows_name="Windows XP"
 configure_windows() {
