@@ -140,10 +140,11 @@ grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not 
 
 # With no loader and no library (above), what else it could need is a file it opens or looks up
 # while it runs: a locale, a configuration, a message catalogue. strace sees each system call
-# that names a file, through every end-to-end case, under the locales they set. Only two kinds
-# may appear: a stat of a descriptor it was given (newfstatat(1, "", ..., AT_EMPTY_PATH)), and
-# its own path, /proc/self/exe, which glibc's start-up reads in a static program. A root with no
-# /proc makes that fail, so every case then runs with it failing, and last with no strace at all.
+# that names a file, through every end-to-end case, under the locales they set. Besides its
+# start, only two kinds may appear: a stat of a descriptor it was given (newfstatat(1, "", ...,
+# AT_EMPTY_PATH)), and its own path, /proc/self/exe, which glibc's start-up reads in a static
+# program. A root with no /proc makes that fail, so every case then runs with it failing, and
+# last with no strace at all.
 refusal=$(strace -f -qq -o /dev/null -- "$program" 2>&1 >/dev/null) || {
     ptrace_scope=$(cat /proc/sys/kernel/yama/ptrace_scope 2>/dev/null || true)
     if [[ $ptrace_scope == 3 ]]; then
@@ -166,7 +167,10 @@ awk -v program="$program" -v out="$work/trace-" '
     { sub(/^[0-9]+ +/, "") }
     index($0, "execve(\"" program "\", ") == 1 && / = 0$/ { starts++; next }
     /^[a-z0-9_]+\([0-9]+, "", .*AT_EMPTY_PATH\) = / { next }
-    /^[a-z0-9_]+\((AT_FDCWD, )?"\/proc\/self\/exe", / { print substr($0, 1, index($0, "(") - 1) > (out "own-path"); next }
+    /^[a-z0-9_]+\((AT_FDCWD, )?"\/proc\/self\/exe", / {
+        print substr($0, 1, index($0, "(") - 1) > (out "own-path")
+        next
+    }
     { print > (out "others") }
     END { print starts + 0 > (out "starts") }' "$trace"
 starts=$(<"$work/trace-starts")
