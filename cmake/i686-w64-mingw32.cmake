@@ -1,7 +1,8 @@
 # Cross-compiles for 32-bit Windows with MinGW-w64. Debian builds its compiler with two thread
-# models, and MINGW_THREAD_MODEL picks which one to use: win32, the default, for the release;
-# posix for the tests, since GoogleTest needs std::mutex, which GCC 12's win32 model lacks.
-# CMakeLists.txt asks the compiler which model it has, and sets the oldest Windows from that.
+# models, and MINGW_THREAD_MODEL picks which one to use: win32 unless told; posix for the tests,
+# since GoogleTest needs std::mutex, which GCC 12's win32 model lacks; for the release, the one
+# whose static runtime imports only what Windows XP has, which release/make.sh finds out.
+# CMakeLists.txt asks the compiler which model it has, and guesses the oldest Windows from that.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

@@ -2,14 +2,16 @@
 # Checks the release archives as a user gets them: the checksums; what each archive holds, once
 # unpacked into an empty folder; that the zip's text files read in the Notepad of Windows XP and
 # 7 (CR LF line ends, a UTF-8 byte-order mark where they hold non-ASCII) and each archive's docs
-# link to and name only files it holds; the README's checksum line, for one archive downloaded; the Linux program alone in an empty root, and the Windows one
-# under a new Wine prefix, run as end_to_end.sh runs the built ones; the properties of both
-# programs that make them run on their own; and the launcher a Windows user double-clicks, run
-# from another folder, out of one whose name has a space and Chinese in it.
+# link to and name only files it holds; the README's checksum line, for one archive downloaded;
+# the properties of both programs that make them run on their own, and for the Linux one a trace
+# of every file it opens or looks up while it runs; both programs run as end_to_end.sh runs the
+# built ones, the Windows one under a new Wine prefix; and the launcher a Windows user
+# double-clicks, run from another folder, out of one whose name has a space and Chinese in it.
+# It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
+# container with Docker's default profile, which allows ptrace.
 #
 # usage: release/check.sh DIST
-#   DIST  the folder release/make.sh made. Needs chroot, and, run by a user who is not root,
-#         unshare and a system that allows user namespaces; readelf, MinGW-w64's objdump and C
+#   DIST  the folder release/make.sh made. Needs readelf, strace, MinGW-w64's objdump and C
 #         compiler (for its headers), iconv, unzip and Wine.
 set -euo pipefail
 
@@ -18,10 +20,8 @@ dist=$(realpath "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 tests=$root/tests
 
-# chroot is in /usr/sbin, which is not on an ordinary user's PATH on Debian.
-PATH=$PATH:/usr/sbin
-for command in readelf i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath \
-    chroot; do
+for command in readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine \
+    winepath; do
     command -v "$command" >/dev/null || fail "$command not found"
 done
 
@@ -138,25 +138,55 @@ grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: NOW' <<<"$dynamic" ||
 grep -Eq '\(RELR\) +0x' <<<"$dynamic" || fail "its relative relocations are not packed: no RELR"
 ! grep -Eq ' \.(symtab|debug)' <<<"$sections" || fail "not stripped"
 
-# A root that holds the program and nothing else: no loader, no library, no /dev, no locale.
-# Root enters it with chroot alone. Any other user needs a user namespace of its own (unshare
-# -r) to chroot, which some systems refuse to every process, root's too: a chroot, and a
-# container under Docker's default seccomp profile. So root goes without one.
-if ((EUID == 0)); then
-    enter_root=(chroot)
-    needs="as root, it enters their empty root with chroot, which needs the CAP_SYS_CHROOT capability"
-else
-    enter_root=(unshare -r chroot)
-    needs="run by a user who is not root, it enters their empty root through a user namespace"
-    needs+=" (unshare -r), which a chroot, or a container under Docker's default seccomp profile,"
-    needs+=" refuses; run as root, it needs none"
+# With no loader and no library (above), what else it could need is a file it opens or looks up
+# while it runs: a locale, a configuration, a message catalogue. strace sees each system call
+# that names a file, through every end-to-end case, under the locales they set. Besides its
+# start, only two kinds may appear: a stat of a descriptor it was given (newfstatat(1, "", ...,
+# AT_EMPTY_PATH)), and its own path, /proc/self/exe, which glibc's start-up reads in a static
+# program. A root with no /proc makes that fail, so every case then runs with it failing, and
+# last with no strace at all.
+refusal=$(strace -f -qq -o /dev/null -- "$program" 2>&1 >/dev/null) || {
+    ptrace_scope=$(cat /proc/sys/kernel/yama/ptrace_scope 2>/dev/null || true)
+    if [[ $ptrace_scope == 3 ]]; then
+        cause="kernel.yama.ptrace_scope is 3, which refuses ptrace to every process until a reboot"
+    elif [[ $ptrace_scope == 2 ]] && ((EUID != 0)); then
+        cause="kernel.yama.ptrace_scope is 2, which leaves ptrace to root"
+    else
+        cause="this system refuses ptrace to this process (as a seccomp profile stricter than"
+        cause+=" Docker's default does, or a security module)"
+    fi
+    fail "strace cannot trace the Linux program, so this check cannot see what files it opens:" \
+        "$cause; strace said: ${refusal//$'\n'/; }"
+}
+trace=$work/file-calls
+bash "$tests/end_to_end.sh" --all strace -f -qq -A -o "$trace" -e trace=%file -e signal=none -- \
+    "$program"
+# Each line holds the process's number, the call and what it returned. The calls sort into the
+# starts of the program, stats of descriptors, those of its own path, and any other, which fails.
+awk -v program="$program" -v out="$work/trace-" '
+    { sub(/^[0-9]+ +/, "") }
+    index($0, "execve(\"" program "\", ") == 1 && / = 0$/ { starts++; next }
+    /^[a-z0-9_]+\([0-9]+, "", .*AT_EMPTY_PATH\) = / { next }
+    /^[a-z0-9_]+\((AT_FDCWD, )?"\/proc\/self\/exe", / {
+        print substr($0, 1, index($0, "(") - 1) > (out "own-path")
+        next
+    }
+    { print > (out "others") }
+    END { print starts + 0 > (out "starts") }' "$trace"
+starts=$(<"$work/trace-starts")
+((starts > 0)) || fail "strace saw no start of the Linux program: $(head -5 "$trace")"
+[[ ! -s $work/trace-others ]] ||
+    fail "the Linux program opens or looks up files while it runs, so it needs more than itself:" \
+        "$(LC_ALL=C sort -u "$work/trace-others" | head -10)"
+own_path_calls=$(LC_ALL=C sort -u "$work/trace-own-path" 2>/dev/null | paste -sd, -)
+echo "strace: in $starts runs, the Linux program names no file but its own path${own_path_calls:+ ($own_path_calls)}"
+if [[ -n $own_path_calls ]]; then
+    echo "strace: every case again, with $own_path_calls of /proc/self/exe failing, as with no /proc"
+    bash "$tests/end_to_end.sh" --all strace -f -qq -o /dev/null -e trace="$own_path_calls" \
+        -e inject="$own_path_calls":error=ENOENT -e signal=none -- "$program"
 fi
-refusal=$("${enter_root[@]}" / true 2>&1) ||
-    fail "the Linux program's end-to-end cases cannot run here: $needs." \
-        "'${enter_root[*]} / true' said: ${refusal:-nothing}"
-mkdir "$work/empty-root"
-cp "$program" "$work/empty-root/person"
-bash "$tests/end_to_end.sh" --all "${enter_root[@]}" "$work/empty-root" /person
+echo "every case again, the Linux program run directly"
+bash "$tests/end_to_end.sh" --all "$program"
 
 echo "== $windows.zip"
 mkdir "$work/windows"
@@ -214,8 +244,8 @@ executable=$work/windows/$windows/person.exe
 bash "$root/windows/check_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
 bash "$root/windows/check_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
     "$executable"
-# The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one has
-# the win32 model, so every case runs here too. The runner makes the prefix, which does not exist
+# The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one may
+# have the other one, as make.sh picks it, so every case runs here too. The runner makes the prefix, which does not exist
 # yet, before it starts the program the first time.
 wine_prefix=$work/wine-prefix
 bash "$tests/end_to_end.sh" --crlf --all "$root/windows/run-in-wine.sh" "$wine_prefix" "$executable"

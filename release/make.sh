@@ -6,7 +6,9 @@
 #   person-VERSION-linux-x86_64.tar.gz bin/person for any x86-64 Linux, its manual page and docs
 #   SHA256SUMS                         their checksums, as sha256sum -c reads them
 # Each is built from scratch with its release preset and packed by CPack. The same commit gives
-# the same bytes wherever and whenever it is built: every time stamp is the commit's.
+# the same bytes wherever and whenever it is built: every time stamp is the commit's. The
+# Windows one is built with whichever of the MinGW-w64 compilers, win32 or posix thread model,
+# has a static runtime that imports only what Windows XP has, as its program shows.
 #
 # usage: release/make.sh
 set -euo pipefail
@@ -30,6 +32,7 @@ need tar tar
 need gzip gzip
 need zip zip
 need sha256sum coreutils
+need i686-w64-mingw32-objdump binutils-mingw-w64-i686
 
 git diff --quiet HEAD -- ||
     fail "the work tree has changes that are not committed; the archives would not be those of a commit"
@@ -41,12 +44,62 @@ export SOURCE_DATE_EPOCH
 # the new ones reach dist/ together, once all of them are made.
 rm -rf dist
 
+# Which compiler's runtime starts on XP depends on the toolchain, not on a version one can read
+# off it, as BUILDING.md shows for Debian 12 and 13 ("Which Windows each build runs on"). So
+# each one installed links the program, configured as the release is, and the import check
+# judges it.
+windows_version=5.1
+windows_name="Windows XP"
+configure_windows() {
+    local folder=$1 model=$2
+    cmake --preset release-win32 -B "$folder" -DMINGW_THREAD_MODEL="$model" \
+        -DPERSON_WINDOWS_VERSION="$windows_version"
+}
+passed=()
+refused=()
+for model in win32 posix; do
+    if ! command -v "i686-w64-mingw32-g++-$model" >/dev/null; then
+        refused+=("the $model one is not installed (Debian package g++-mingw-w64-i686-$model)")
+        continue
+    fi
+    probe=$work/probe-$model
+    { configure_windows "$probe" "$model" && cmake --build "$probe" --target person; } \
+        >"$probe.log" 2>&1 || fail "the $model compiler cannot build the program: $(tail -20 "$probe.log")"
+    if bash windows/check_imports.sh --require "$windows_version" i686-w64-mingw32-objdump \
+        "i686-w64-mingw32-gcc-$model" "$probe/person.exe" >/dev/null 2>"$probe.imports"; then
+        passed+=("$model")
+        continue
+    fi
+    # The check lists each import that Windows lacks on a line of its own, after two spaces; a
+    # failure that lists none is the check's own, and no judgement of the compiler.
+    lacking=$(sed -n 's/^  \([A-Za-z_][A-Za-z0-9_@$?]*\): .*/\1/p' "$probe.imports")
+    [[ -n $lacking ]] || fail "the import check could not judge the $model compiler: $(<"$probe.imports")"
+    lacking=${lacking//$'\n'/, }
+    [[ $lacking != *,* ]] || lacking="${lacking%, *} and ${lacking##*, }"
+    refused+=("with the $model one the program imports $lacking, which $windows_name lacks")
+done
+printf -v reasons '%s; ' "${refused[@]}"
+reasons=${reasons%; }
+((${#passed[@]})) ||
+    fail "no MinGW-w64 compiler here makes a program that starts on $windows_name: $reasons"
+model=${passed[0]}
+if ((${#refused[@]})); then
+    why="since $reasons"
+else
+    why="the first of the two with which the program imports only what $windows_name has"
+fi
+printf 'release: the %s compiler i686-w64-mingw32-g++-%s, %s\n' "$model" "$model" "$why"
+
 mkdir "$work/dist"
 presets=(release-win32 release-linux-x86_64)
 for preset in "${presets[@]}"; do
     printf '\n== configuring %s\n' "$preset"
     rm -rf "build/$preset"
-    cmake --preset "$preset" || fail "$preset cannot be configured: see above"
+    if [[ $preset == release-win32 ]]; then
+        configure_windows "build/$preset" "$model"
+    else
+        cmake --preset "$preset"
+    fi || fail "$preset cannot be configured: see above"
 done
 shopt -s nullglob
 for preset in "${presets[@]}"; do

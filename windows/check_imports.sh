@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that a Windows program can start on the oldest Windows its headers claim: that every
 # function it imports is there on that Windows. The claim is the subsystem version (the OS
-# version must say the same): 5.1 is Windows XP, 6.0 Vista. What each has is taken from the
-# sources that know, not from a list of our own:
+# version must say the same): 5.1 is Windows XP, 6.0 Vista. Given the version it must claim, it
+# checks the imports against that Windows, and names those that Windows lacks even where the
+# claim is wrong. What each has is taken from the sources that know, not from a list of our own:
 #   KERNEL32.dll  the functions the MinGW-w64 headers declare with _WIN32_WINNT and WINVER set to
 #                 that version, which they guard by the version that brought each function
 #   msvcrt.dll    the functions Wine's builds of the Visual C++ runtimes that the system's
@@ -37,13 +38,17 @@ header_value() {
 subsystem=$(header_value MajorSubsystemVersion).$(header_value MinorSubsystemVersion)
 os=$(header_value MajorOSystemVersion).$(header_value MinorOSystemVersion)
 [[ $os == "$subsystem" ]] || fail "its OS version $os is not its subsystem version $subsystem"
+# A wrong claim fails the check, once it has said which imports the Windows it must claim lacks:
+# a program built for Vista, say, needs more than a new claim to start on XP.
+wrong_claim=
 if [[ -n $required && $subsystem != "$required" ]]; then
-    fail "claims Windows $subsystem, expected $required"
+    wrong_claim="claims Windows $subsystem, expected $required"
 fi
-case $subsystem in
+version=${required:-$subsystem}
+case $version in
 5.1) windows="Windows XP" winnt=0x0501 runtimes=(msvcr70.dll) ;;
 6.0) windows="Windows Vista" winnt=0x0600 runtimes=(msvcr70.dll msvcr80.dll) ;;
-*) fail "claims Windows $subsystem, which this check knows nothing of" ;;
+*) fail "${wrong_claim:-claims Windows $version}, which this check knows nothing of" ;;
 esac
 
 # The imports, one "DLL function" a line, from the import tables objdump prints: for each DLL a
@@ -118,9 +123,15 @@ for function in "${msvcrt[@]}"; do
         missing+=("$function: not in the msvcrt.dll of $windows (not exported by ${runtimes[*]})")
 done
 
-if ((${#missing[@]})); then
+if [[ -n $wrong_claim ]] && ((${#missing[@]})); then
+    printf '%s: %s, and imports what %s lacks:\n' "$executable" "$wrong_claim" "$windows" >&2
+elif [[ -n $wrong_claim ]]; then
+    fail "$wrong_claim; its imports are all on $windows"
+elif ((${#missing[@]})); then
     printf '%s: claims %s (subsystem version %s), but imports what it lacks:\n' \
         "$executable" "$windows" "$subsystem" >&2
+fi
+if ((${#missing[@]})); then
     printf '  %s\n' "${missing[@]}" >&2
     exit 1
 fi
