@@ -96,25 +96,22 @@ for readme in README.md README.zh-CN.md; do
 done
 rm -rf "$work/one-download"
 
+# What an archive should hold is what the release recipe installs: the release build's
+# `cmake --install`, into a folder named as the archive's.
+recipe_listing() {
+    local preset=$1 folder=$2
+    [[ -f $root/build/$preset/cmake_install.cmake ]] ||
+        fail "build/$preset is missing: release/make.sh makes it along with the archives"
+    cmake --install "$root/build/$preset" --prefix "$work/recipe-$preset/$folder" >/dev/null
+    listing "$work/recipe-$preset"
+}
+mapfile -t docs < <(grep -v '^#' "$root/release/docs.txt")
+
 echo "== $linux.tar.gz"
 mkdir "$work/linux"
 tar -xzf "$dist/$linux.tar.gz" -C "$work/linux"
-same_listing "$linux.tar.gz" "$linux/
-$linux/bin/
-$linux/bin/person
-$linux/share/
-$linux/share/doc/
-$linux/share/doc/person/
-$linux/share/doc/person/BUILDING.md
-$linux/share/doc/person/BUILDING.zh-CN.md
-$linux/share/doc/person/CONTRIBUTING.md
-$linux/share/doc/person/LICENSE
-$linux/share/doc/person/README.md
-$linux/share/doc/person/README.zh-CN.md
-$linux/share/man/
-$linux/share/man/man1/
-$linux/share/man/man1/person.1" "$(listing "$work/linux")"
-for file in BUILDING.md BUILDING.zh-CN.md CONTRIBUTING.md LICENSE README.md README.zh-CN.md; do
+same_listing "$linux.tar.gz" "$(recipe_listing release-linux-x86_64 "$linux")" "$(listing "$work/linux")"
+for file in "${docs[@]}"; do
     cmp "$root/$file" "$work/linux/$linux/share/doc/person/$file"
     links_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file"
     names_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file"
@@ -191,15 +188,7 @@ bash "$tests/end_to_end.sh" --all "$program"
 echo "== $windows.zip"
 mkdir "$work/windows"
 unzip -q "$dist/$windows.zip" -d "$work/windows"
-same_listing "$windows.zip" "$windows/
-$windows/BUILDING.txt
-$windows/BUILDING.zh-CN.txt
-$windows/CONTRIBUTING.txt
-$windows/LICENSE.txt
-$windows/README.txt
-$windows/README.zh-CN.txt
-$windows/person.exe
-$windows/run-person.cmd" "$(listing "$work/windows")"
+same_listing "$windows.zip" "$(recipe_listing release-win32 "$windows")" "$(listing "$work/windows")"
 # Each of the zip's text files, all of its files but the program, reads in an old Notepad.
 mapfile -t text_files < <(listing "$work/windows/$windows" | grep -vx -e 'person\.exe' -e '.*/')
 for file in "${text_files[@]}"; do
@@ -220,9 +209,10 @@ cmp "$root/release/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 # doc's name that stands on its own, not in a path, renamed as shipped: NAME.md, or LICENSE, to
 # NAME.txt; sed reads a line at a time, so a name may also start a line. A match takes the
 # character after the name, so a name right after it takes a second pass.
-shipped_docs=(BUILDING.md:BUILDING.txt BUILDING.zh-CN.md:BUILDING.zh-CN.txt
-    CONTRIBUTING.md:CONTRIBUTING.txt LICENSE:LICENSE.txt README.md:README.txt
-    README.zh-CN.md:README.zh-CN.txt)
+shipped_docs=()
+for doc in "${docs[@]}"; do
+    shipped_docs+=("$doc:${doc%.md}.txt")
+done
 renames=()
 for pair in "${shipped_docs[@]}"; do
     source_name=${pair%%:*}
