@@ -49,7 +49,7 @@ echo "$ $line"
 
 if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
-    bash "$root/tests/windows_dlls.sh" "$compiler" "$work/tree/person.exe" \
+    bash "$root/windows/check_dlls.sh" "$compiler" "$work/tree/person.exe" \
         "README.md's g++ line $kind"
     bash "$root/tests/end_to_end.sh" --crlf --all \
         "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"

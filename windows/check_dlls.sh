@@ -5,7 +5,7 @@
 # (STATUS_DLL_NOT_FOUND, 0xC0000135, cut to a byte). So this names each missing DLL, and the
 # build line that needs -static. windows/check_imports.sh checks each imported function too.
 #
-# usage: tests/windows_dlls.sh COMPILER EXECUTABLE LINE
+# usage: windows/check_dlls.sh COMPILER EXECUTABLE LINE
 #   COMPILER    the MinGW-w64 g++ that built it, whose objdump reads its imports
 #   EXECUTABLE  the program
 #   LINE        the build line that made it, as the failure names it
