@@ -5,15 +5,15 @@
 # (STATUS_DLL_NOT_FOUND, 0xC0000135, cut to a byte). So this names each missing DLL, and the
 # build line that needs -static. windows/check_imports.sh checks each imported function too.
 #
-# usage: windows/check_dlls.sh COMPILER EXECUTABLE LINE
-#   COMPILER    the MinGW-w64 g++ that built it, whose objdump reads its imports
+# usage: windows/check_dlls.sh COMPILER EXECUTABLE [LINE]
+#   COMPILER    a MinGW-w64 gcc or g++, whose objdump reads its imports
 #   EXECUTABLE  the program
 #   LINE        the build line that made it, as the failure names it
 set -euo pipefail
 
 compiler=$1
 executable=$2
-line=$3
+line=${3-the build line}
 
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"

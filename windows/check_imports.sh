@@ -72,13 +72,14 @@ imports=$(awk '
 imports=$(LC_ALL=C sort -u <<<"$imports")
 [[ -n $imports ]] || fail "imports nothing at all: its import tables were not read"
 
+bash "$root/windows/check_dlls.sh" "$cc" "$executable" >/dev/null
 kernel32=()
 msvcrt=()
 while read -r dll function; do
     case ${dll,,} in
     kernel32.dll) kernel32+=("$function") ;;
     msvcrt.dll) msvcrt+=("$function") ;;
-    *) fail "needs $dll, which a bare Windows does not have" ;;
+    *) fail "imports from $dll, whose functions this check cannot judge" ;;
     esac
 done <<<"$imports"
 
