@@ -206,9 +206,8 @@ for file in "${text_files[@]}"; do
 done
 cmp "$root/release/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 # Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and each
-# doc's name that stands on its own, not in a path, renamed as shipped: NAME.md, or LICENSE, to
-# NAME.txt; sed reads a line at a time, so a name may also start a line. A match takes the
-# character after the name, so a name right after it takes a second pass.
+# doc's name that stands on its own renamed as it ships, NAME.txt: the same renaming as the
+# recipe's, written again here so that a fault in one shows against the other.
 shipped_docs=()
 for doc in "${docs[@]}"; do
     shipped_docs+=("$doc:${doc%.md}.txt")

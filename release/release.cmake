@@ -21,10 +21,10 @@ if(WIN32)
     foreach(doc IN LISTS person_docs)
         # Quoted throughout, so that a ; or [ in the text stays as it is.
         file(READ ${PROJECT_SOURCE_DIR}/${doc} text)
-        # A doc's name where it stands on its own, as a link, a link's text or a word, becomes
-        # the name it ships under; in a path (share/doc/person/LICENSE) it names a file of the
-        # tarball, and stays. A match takes the character after the name, which a name right
-        # after it then lacks before it: hence a second pass.
+        # A doc's name that stands on its own becomes the name it ships under; in a path
+        # (share/doc/person/LICENSE) it names a file of the tarball, and stays. The pattern eats
+        # the character after a name, so the second of two names one character apart needs a
+        # second pass.
         foreach(named IN LISTS person_docs)
             cmake_path(GET named STEM LAST_ONLY named_stem)
             string(REPLACE "." "\\." named_pattern "${named}")
