@@ -207,7 +207,8 @@ done
 cmp "$root/release/run-person.cmd" "$work/windows/$windows/run-person.cmd"
 # Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and each
 # doc's name that stands on its own renamed as it ships, NAME.txt: the same renaming as the
-# recipe's, written again here so that a fault in one shows against the other.
+# recipe's, written again here so that a fault in one shows against the other (sed reads a line
+# at a time, hence the ^ and the $).
 shipped_docs=()
 for doc in "${docs[@]}"; do
     shipped_docs+=("$doc:${doc%.md}.txt")
@@ -215,7 +216,7 @@ done
 renames=()
 for pair in "${shipped_docs[@]}"; do
     source_name=${pair%%:*}
-    rename="s/(^|[^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-])/\\1${pair#*:}\\2/g"
+    rename="s/(^|[^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-]|\\.?$)/\\1${pair#*:}\\2/g"
     renames+=(-e "$rename" -e "$rename")
 done
 for pair in "${shipped_docs[@]}"; do
@@ -234,9 +235,10 @@ bash "$root/windows/check_executable.sh" --stripped i686-w64-mingw32-objdump "$e
 bash "$root/windows/check_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
     "$executable"
 # The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one may
-# have the other one, as make.sh picks it, so every case runs here too. The runner makes the prefix, which does not exist
-# yet, before it starts the program the first time.
+# have the other one, as make.sh picks it, so every case runs here too. The prefix is made
+# first, outside the cases' time limit.
 wine_prefix=$work/wine-prefix
+"$root/windows/run-in-wine.sh" "$wine_prefix"
 bash "$tests/end_to_end.sh" --crlf --all "$root/windows/run-in-wine.sh" "$wine_prefix" "$executable"
 
 # The launcher a learner double-clicks (its CR LF line ends are checked above, since Wine's cmd
