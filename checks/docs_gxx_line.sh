@@ -51,6 +51,7 @@ if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
     bash "$root/windows/check_dlls.sh" "$compiler" "$work/tree/person.exe" \
         "README.md's g++ line $kind"
+    "$root/windows/run-in-wine.sh" "$work/wine-prefix"
     bash "$root/tests/end_to_end.sh" --crlf --all \
         "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
 else

@@ -3,9 +3,10 @@
 # what a bare Windows has: no display, no network, no MinGW DLLs on its path. Plain sh, so that
 # nothing but the program speaks on standard error, whatever locale the caller sets.
 #
-# usage: windows/run-in-wine.sh PREFIX PROGRAM [ARGS...]
+# usage: windows/run-in-wine.sh PREFIX [PROGRAM [ARGS...]]
 #   PREFIX  the Wine prefix, made on first use: once for a build tree, as the program writes
-#           nothing into it; a new folder where a bare Windows is to be shown
+#           nothing into it; a new folder where a bare Windows is to be shown. With no PROGRAM,
+#           it only makes the prefix, so that a timed run does not wait for that.
 set -eu
 
 WINEPREFIX=$1
@@ -26,6 +27,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
         wineserver --wait
     fi
 } 9>"$WINEPREFIX.lock"
+[ $# -gt 0 ] || exit 0
 
 # Wine starts its server, and the helper processes of its session, on demand; they would hold
 # our standard output and error open for as long as they linger after the program ends, and a
