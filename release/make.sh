@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release archives of the commit that is checked out, into dist/:
 #   person-VERSION-win32.zip           person.exe for 32-bit Windows (XP and newer), its launcher,
-#                                      and the READMEs, the BUILDING docs, CONTRIBUTING and LICENSE
-#                                      as .txt files that Notepad reads
+#                                      and the docs of release/docs.txt as .txt files that Notepad
+#                                      reads
 #   person-VERSION-linux-x86_64.tar.gz bin/person for any x86-64 Linux, its manual page and docs
 #   SHA256SUMS                         their checksums, as sha256sum -c reads them
 # Each is built from scratch with its release preset and packed by CPack. The same commit gives
