@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$root"
 
-listed=$(grep -v '^#' release/docs.txt | LC_ALL=C sort)
+listed=$(printf '%s\n' "${docs[@]}" | LC_ALL=C sort)
 tracked=$(git ls-files -- '*.md' LICENSE | grep -v / | LC_ALL=C sort)
 [[ $listed == "$tracked" ]] || {
     diff -u --label release/docs.txt --label "the docs at the top of the tree" \

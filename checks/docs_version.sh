@@ -10,7 +10,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$root"
 
-mapfile -t docs < <(grep -v '^#' release/docs.txt)
 docs+=(doc/person.1)
 
 mapfile -t project_lines < <(grep -n '^project(.*VERSION' CMakeLists.txt)

@@ -105,7 +105,6 @@ recipe_listing() {
     cmake --install "$root/build/$preset" --prefix "$work/recipe-$preset/$folder" >/dev/null
     listing "$work/recipe-$preset"
 }
-mapfile -t docs < <(grep -v '^#' "$root/release/docs.txt")
 
 echo "== $linux.tar.gz"
 mkdir "$work/linux"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # What the project's bash scripts share. A script sources it with
 #     source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
-# and then has $root, the top of the tree, $work, a folder of its own, and the functions below.
+# and then has $root, the top of the tree, $work, a folder of its own, $docs, the docs that
+# release/docs.txt lists, and the functions below.
 
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 script=$(realpath "$0")
@@ -13,6 +14,9 @@ fail() {
     printf '%s: %s\n' "${fail_prefix:-$script}" "$*" >&2
     exit 1
 }
+
+# shellcheck disable=SC2034 # for the scripts that source this
+mapfile -t docs < <(grep -v '^#' "$root/release/docs.txt")
 
 # A new folder for the script's files, removed when it exits, however it exits.
 work=$(mktemp -d)
