@@ -11,10 +11,10 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include <process.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,29 +35,13 @@ constexpr int standard_output = 1;
 
 unsigned long process_id()
 {
-    return GetCurrentProcessId();
+    return static_cast<unsigned long>(_getpid());
 }
 
 // A new file for writing, as a file descriptor.
 int create(const std::filesystem::path& path)
 {
-    HANDLE file = CreateFileW(path.c_str(),
-                              GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr,
-                              CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return -1;
-    }
-    // The descriptor owns the handle from here on, and closes it.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the C runtime takes it so
-    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_BINARY);
-    if (descriptor == -1) {
-        CloseHandle(file);
-    }
-    return descriptor;
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
 int duplicate(int descriptor)
