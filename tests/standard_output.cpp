@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <share.h>
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
@@ -38,10 +39,19 @@ unsigned long process_id()
     return static_cast<unsigned long>(_getpid());
 }
 
-// A new file for writing, as a file descriptor.
+// A new file for writing, as a file descriptor, or -1. With _wsopen_s, which MSVC has in place of
+// the _wopen it deprecates.
 int create(const std::filesystem::path& path)
 {
-    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    int descriptor = -1;
+    if (_wsopen_s(&descriptor,
+                  path.c_str(),
+                  _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                  _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0) {
+        return -1;
+    }
+    return descriptor;
 }
 
 int duplicate(int descriptor)
