@@ -11,6 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 standards=(c++98 c++03 c++11 "c++14 c++1y" "c++17 c++1z" "c++20 c++2a" "c++23 c++2b"
     "c++26 c++2c")
+options=()
+if [[ $compiler == *mingw* ]]; then options=("$mingw_msvc_warnings"); fi
 compiled=()
 for spellings in "${standards[@]}"; do
     standard=
@@ -21,7 +23,7 @@ for spellings in "${standards[@]}"; do
         fi
     done
     [[ -n $standard ]] || break
-    "$compiler" -std="$standard" -pedantic-errors -Werror -Wall -Wextra -fsyntax-only \
+    "$compiler" "${options[@]}" -std="$standard" -pedantic-errors -Werror -Wall -Wextra -fsyntax-only \
         "$root/src/main.cpp" "$root/src/person.cpp" ||
         fail "the sources do not compile as $standard with $compiler"
     compiled+=("$standard")

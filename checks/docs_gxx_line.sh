@@ -41,11 +41,12 @@ if ! $mingw && [[ " ${chosen[0]} " == *" -static "* ]]; then
         "its static libraries (BUILDING.md, \"The g++ line\"): MinGW's alone needs it"
 fi
 line=$compiler${chosen[0]#g++}
+if $mingw; then line="$compiler $mingw_msvc_warnings${chosen[0]#g++}"; fi
 
 copy_tree "$work/tree"
 
 echo "$ $line"
-(cd "$work/tree" && bash -c "$line") || fail "the g++ line $kind failed (with $compiler)"
+(cd "$work/tree" && without_warnings "the g++ line $kind (with $compiler)" bash -c "$line")
 
 if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"

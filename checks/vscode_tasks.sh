@@ -48,9 +48,11 @@ fi
 [[ ! -e ${run_line[0]} ]] ||
     fail "the run task on $platform starts ${run_line[0]}, which is there before any build"
 
-printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${build_line[*]:1}"
-(cd "$build_cwd" && "$compiler" "${build_line[@]:1}") ||
-    fail "the build task on $platform failed (with $compiler)"
+options=()
+if [[ $platform == windows ]]; then options=("$mingw_msvc_warnings"); fi
+printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${options[*]} ${build_line[*]:1}"
+(cd "$build_cwd" && without_warnings "the build task on $platform (with $compiler)" \
+    "$compiler" "${options[@]}" "${build_line[@]:1}")
 [[ -f ${run_line[0]} ]] ||
     fail "the run task on $platform starts ${run_line[0]}, which the build task did not make"
 

@@ -15,6 +15,22 @@ fail() {
     exit 1
 }
 
+# without_warnings WHAT COMMAND...: runs COMMAND, a build line of the docs, and fails naming WHAT
+# where it fails or says anything on standard error: a learner takes a warning for a fault.
+without_warnings() {
+    local what=$1
+    shift
+    local status=0
+    "$@" 2>"$work/compiler.txt" || status=$?
+    cat "$work/compiler.txt" >&2
+    ((status == 0)) || fail "$what failed"
+    [[ ! -s $work/compiler.txt ]] || fail "$what warned, as above"
+}
+
+# shellcheck disable=SC2034 # for the scripts that source this
+# A MinGW-w64 compiler given this warns where MSVC would, as the project's own builds do.
+mingw_msvc_warnings=@$root/cmake/mingw-msvc-warnings.rsp
+
 # shellcheck disable=SC2034 # for the scripts that source this
 mapfile -t docs < <(grep -v '^#' "$root/release/docs.txt")
 
