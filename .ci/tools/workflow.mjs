@@ -82,14 +82,14 @@ for (const line of written.trimEnd().split("\n")) {
         );
 }
 
-// The Linux job: .ci/run in a Debian container, on each system the docs say releases are made on.
+// The Linux job: .ci/run in a Debian container, on each system CONTRIBUTING.md says it runs on.
 const [linuxId, linux] = job("running .ci/run whole", (job) => runs(job, /^\s*bash \.ci\/run\s*$/m));
 const debian = (linux.strategy?.matrix?.debian ?? []).map(String);
 for (const version of ["12", "13"]) {
     if (!debian.includes(version))
         fail(
             `the matrix of ${linuxId} has Debian ${debian.join(", ") || "none"}: put ${version} back, ` +
-                `since releases are made on Debian 12 and 13 (CONTRIBUTING.md, "Releases")`,
+                `since CONTRIBUTING.md says .ci/run runs on Debian 12 and 13, and this job is where it does`,
         );
 }
 if (linux.container !== "debian:${{ matrix.debian }}")
