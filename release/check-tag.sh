@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Checks that a release tag is v and the version of the project() line in CMakeLists.txt, the
+# version the archives are named after, so that a tag never publishes archives of another one.
+#
+# usage: release/check-tag.sh TAG
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+
+(($# == 1)) || fail "usage: release/check-tag.sh TAG"
+tag=$1
+version=$(sed -n 's/^project(person VERSION \([0-9]*\.[0-9]*\.[0-9]*\)[ )].*/\1/p' "$root/CMakeLists.txt")
+[[ -n $version ]] || fail "no version MAJOR.MINOR.PATCH in the project() line of CMakeLists.txt"
+[[ $tag == "v$version" ]] ||
+    fail "the tag is $tag, but the version of project() in CMakeLists.txt is $version, whose tag is" \
+        "v$version: tag the commit v$version, or bump the version in CMakeLists.txt to the tag's first"
+echo "the tag $tag is v and the version $version of project() in CMakeLists.txt"
