@@ -9,7 +9,8 @@
 #   5  text  the message: at the end of tests/messages.txt
 #   6  cpp   the unit tests' entry: before the line "    };" that closes the list in behaviours()
 #            in tests/person_test.cpp
-# Each of 1, 4, 5 and 6 is a line of its own.
+# Each of 1, 4, 5 and 6 is a line of its own. A powershell block, Windows PowerShell's line for the
+# escapes, which the hosted Windows job runs, goes nowhere and is not counted.
 #
 # usage: checks/docs_walkthrough.sh README
 set -euo pipefail
@@ -36,7 +37,7 @@ code_blocks "$readme" | awk -F '\t' -v out="$work/blocks" '
         for (s in recipe) { sections++; walkthrough = s }
         if (sections != 1) { print sections + 0 > (out "/sections"); exit }
         for (block = 1; block <= count; block++) {
-            if (!(block in section) || section[block] != walkthrough) continue
+            if (!(block in section) || section[block] != walkthrough || language[block] == "powershell") continue
             found++
             printf "%s", body[block] > (out "/" found)
             print language[block] > (out "/languages")
