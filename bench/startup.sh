@@ -9,8 +9,8 @@
 #
 # usage: bench/startup.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 cd "$root"
 
 for tool in cmake=cmake cc=gcc iconv=libc-bin valgrind=valgrind hyperfine=hyperfine; do

@@ -11,8 +11,8 @@ set -euo pipefail
 translation=$1
 original=$2
 
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Blank lines in a block are left out; every other line is compared whole. Every block says what
 # it holds, so that no command can hide in a block of another kind.

@@ -8,8 +8,8 @@
 # usage: checks/docs_escape_recipe.sh README
 set -euo pipefail
 readme=$1
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 mapfile -t recipes < <(code_lines "$readme" | grep -F 'iconv -f UTF-8 -t GBK | od ')
 ((${#recipes[@]} == 1)) || fail "$readme has ${#recipes[@]} recipe lines in its code blocks, expected 1"

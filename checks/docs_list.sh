@@ -4,8 +4,8 @@
 #
 # usage: checks/docs_list.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$root"
 
 listed=$(printf '%s\n' "${docs[@]}" | LC_ALL=C sort)

@@ -13,8 +13,8 @@
 set -euo pipefail
 readme=$1
 shift
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 fail_prefix="$script: $readme"
 
 output() {

@@ -4,8 +4,8 @@
 #
 # usage: checks/docs_section_lines.sh DOC HEADING LANGUAGE
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 doc=$1 heading=$2 language=$3
 
 section=$(awk -v heading="## $heading" '/^## / { n++ } $0 == heading { print n; exit }' "$doc")

@@ -15,8 +15,8 @@
 set -euo pipefail
 
 readme=${1-}
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [[ -f $readme ]] || fail "no README given, or no such file: $readme"
 

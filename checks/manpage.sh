@@ -3,8 +3,8 @@
 #
 # usage: checks/manpage.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for locale in C.UTF-8 C; do
     warnings=$(LC_ALL=$locale man --warnings -l "$root/doc/person.1" 2>&1 >/dev/null)

@@ -13,8 +13,8 @@
 set -euo pipefail
 
 compiler=${1-}
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [[ -n $compiler ]] || fail "no compiler given"
 

@@ -16,8 +16,8 @@
 set -euo pipefail
 
 dist=$(realpath "$1")
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 tests=$root/tests
 
 for command in readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine \

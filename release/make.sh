@@ -12,8 +12,8 @@
 #
 # usage: release/make.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 cd "$root"
 
 # Everything it needs, looked for before anything is built, so that it never makes part of the

@@ -15,8 +15,8 @@ compiler=$1
 executable=$2
 line=${3-the build line}
 
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 
 # GCC names the objdump of its own binutils, or, where it has none, just "objdump".
 objdump=$("$compiler" -print-prog-name=objdump)

@@ -27,8 +27,8 @@ objdump=$1
 cc=$2
 executable=$3
 
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 fail_prefix=$executable
 
 headers=$("$objdump" -p "$executable")

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# What the project's bash scripts share. A script sources it with
-#     source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
-# and then has $root, the top of the tree, $work, a folder of its own, $docs, the docs that
-# release/docs.txt lists, and the functions below.
+# What the project's bash scripts share. A script of checks/ sources it with
+#     source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# (from another folder, .../../checks/lib.sh), and then has $root, the top of the tree, $work, a
+# folder of its own, $docs, the docs that release/docs.txt lists, and the functions below.
 
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 script=$(realpath "$0")
