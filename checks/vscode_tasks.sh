@@ -55,7 +55,7 @@ printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${build_line[*]:1}"
     fail "the run task on $platform starts ${run_line[0]}, which the build task did not make"
 
 if [[ $platform == windows ]]; then
-    bash "$root/windows/check_dlls.sh" "$compiler" "${run_line[0]}" \
+    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "${run_line[0]}" \
         "the build task on windows (its \"windows\" args in .vscode/tasks.json), like README.md's g++ line for MinGW,"
     "$root/windows/run-in-wine.sh" "$work/wine-prefix"
     (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --crlf --all \
