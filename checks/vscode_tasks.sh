@@ -21,13 +21,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 if [[ $compiler == *mingw* ]]; then platform=windows; else platform=linux; fi
 
 copy_tree "$work/tree"
+tools=$(npm_package jsonc-parser)
+cp "$root/checks/vscode_tasks.mjs" "$tools/"
 
 # What each task runs on a platform, with the copy as the folder VS Code has open: into
 # $work/PLATFORM/build and run, the working folder then the command line, each field ending in a
 # NUL.
 expand_tasks() {
     mkdir "$work/$1"
-    (cd "$work/tree" && node "$root/checks/vscode_tasks.mjs" .vscode/tasks.json "$1" "$work/tree" \
+    (cd "$work/tree" && node "$tools/vscode_tasks.mjs" .vscode/tasks.json "$1" "$work/tree" \
         "$work/$1") || fail "VS Code's tasks could not be read for $1"
 }
 expand_tasks "$platform"
