@@ -3,7 +3,7 @@
 # fresh copy of the tree, then checks the copy's format, its program and its tests. The
 # walkthrough is the section whose code holds the escape recipe; its blocks, and where each goes:
 #   1  cpp   the declaration: after the line "    void sleep();" in src/person.h
-#   2  sh    the escape recipe, which checks/docs_escape_recipe.sh runs
+#   2  sh    the escape recipe, which checks/docs.sh runs
 #   3  cpp   the definition: at the end of src/person.cpp, after a blank line
 #   4  cpp   the call: after the line "    person.sleep();" in src/main.cpp
 #   5  text  the message: at the end of tests/messages.txt
@@ -16,8 +16,8 @@
 set -euo pipefail
 
 readme=${1-}
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [[ -f $readme ]] || fail "no README given, or no such file: $readme"
 
