@@ -58,30 +58,33 @@ for kind in "${kinds[@]}"; do
 done
 
 survivors=()
+began=$SECONDS
 for kind in "${kinds[@]}"; do
     printf '\n== %s mutants, built as the %s preset builds\n' "$kind" "${preset[$kind]}"
     log=$work/$kind.log
+    start=$SECONDS
     (cd "$work/tree" && cmake --preset "${preset[$kind]}" >"$log" 2>&1 &&
         cmake --build --preset "${preset[$kind]}" >>"$log" 2>&1) ||
         fail "the tree as it is does not build with the ${preset[$kind]} preset: $(<"$log")"
     # The tests of the program as it is must pass, or every mutant would look caught.
     (cd "$work/tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" >"$log" 2>&1) ||
         fail "the tests fail with no mutant planted, so they judge none: $(<"$log")"
+    echo "configured, built and tested as it is in $((SECONDS - start)) s"
     mapfile -t names <"$work/mutants/$kind"
     for name in "${names[@]}"; do
+        start=$SECONDS
         (cd "$work/tree" && git apply "$work/mutants/$name.diff")
         (cd "$work/tree" && cmake --build --preset "${preset[$kind]}" >"$log" 2>&1) ||
             fail "the mutant $name does not build, so no test judges it: mend it in" \
                 "tests/mutants.txt: $(<"$log")"
-        start=$SECONDS
         if (cd "$work/tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" --stop-on-failure \
             >"$log" 2>&1); then
             echo "SURVIVED $name: $(describe "$name")"
             survivors+=("$name")
         else
-            caught=$(grep -E '^[[:space:]]*[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)' "$log" |
-                sed -E 's/^[[:space:]]*[0-9]+ - ([^ ]*) .*/\1/' | paste -sd ' ' -)
-            echo "caught $name in $((SECONDS - start)) s by ${caught:-a test that did not say}"
+            # The tests that failed, as ctest lists them at the end: "  12 - NAME (Failed)".
+            caught=$(sed -En 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*\)$/\1/p' "$log" | paste -sd ' ' -)
+            echo "caught $name, built and tested in $((SECONDS - start)) s, by ${caught:-a test that did not say}"
         fi
         # Put back as it was: the file is newer than the mutant's build, so the next build
         # rebuilds it.
@@ -98,10 +101,11 @@ if ((${#survivors[@]})); then
         echo "The tests let these faults through, each planted by its patch in tests/mutants.txt:"
         for name in "${survivors[@]}"; do
             echo "  $name: $(describe "$name")"
+            sed 's/^/      /' "$work/mutants/$name.diff"
         done
         echo "Mend the tests that should catch each (expected text always from tests/messages.txt," \
             "converted with iconv), not the table."
     } >&2
     exit 1
 fi
-echo "every mutant was caught"
+echo "every mutant was caught, in $((SECONDS - began)) s"
