@@ -103,8 +103,8 @@ if ((${#survivors[@]})); then
             echo "  $name: $(describe "$name")"
             sed 's/^/      /' "$work/mutants/$name.diff"
         done
-        echo "Mend the tests that should catch each (expected text always from tests/messages.txt," \
-            "converted with iconv), not the table."
+        echo "Mend the tests that should catch each, not the table; what a test expects the" \
+            "program to write comes from tests/messages.txt, converted with iconv, never from src/."
     } >&2
     exit 1
 fi
