@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$root"
 
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run .ci/bin/cmake)
 shellcheck "${scripts[@]}"
 mapfile -t not_executable < <(git ls-files -s "${scripts[@]}" |
     awk '$1 != "100755" && $4 != "checks/lib.sh" { print $4 }')

@@ -13,9 +13,9 @@
 #   COMMAND     how to start the program, with any wrapper in front of it
 #   --all       run every case that --list prints
 #   --list      print the cases that run on any build, behind any wrapper, one a line: all but
-#               single_write, terminal_line_writes and terminal_write_error, which trace the
-#               system calls of a native program, and reader_gone, which needs the POSIX signal
-#               SIGPIPE that Windows lacks
+#               single_write, terminal_line_writes, terminal_write_error and no_locale_loaded,
+#               which trace the system calls of a native program, and reader_gone, which needs
+#               the POSIX signal SIGPIPE that Windows lacks
 #   --expected  print the program's whole output, in GBK, each line ending in a line feed (or in
 #               CR LF, with --crlf)
 set -euo pipefail
@@ -257,6 +257,20 @@ single_write)
     "${program[@]}" 2>"$work/err" | cat >"$work/out" || status=$?
     expect_output
     expect_single_write
+    ;;
+no_locale_loaded)
+    # The program reads no environment variable, so it takes no locale from there: a program
+    # that did, as setlocale(LC_ALL, "") does, would have the C library open the locale's files,
+    # or look for them, under every locale but C.
+    program=(strace -qq -e "trace=open,openat" -o "$work/trace" "${program[@]}")
+    for locale in "${locales[@]%=*}" "${locales_not_set[@]}"; do
+        fail_prefix="no_locale_loaded (LC_ALL=$locale)"
+        launch_in_locale "$locale" >"$work/out" 2>"$work/err"
+        expect_output
+        ! grep -E '/locale/|locale-archive|locale\.alias' "$work/trace" >"$work/opened" ||
+            fail "it opened the files of a locale, so it took its locale from the environment," \
+                "which it must not read (setlocale(LC_ALL, \"\"), say): $(<"$work/opened")"
+    done
     ;;
 terminal_line_writes)
     # A terminal shows each line as it comes: the C library flushes each line there.
