@@ -5,8 +5,9 @@
 # link to and name only files it holds; the README's checksum line, for one archive downloaded;
 # the properties of both programs that make them run on their own, and for the Linux one a trace
 # of every file it opens or looks up while it runs; both programs run as end_to_end.sh runs the
-# built ones, the Windows one under a new Wine prefix; and the launcher a Windows user
-# double-clicks, run from another folder, out of one whose name has a space and Chinese in it.
+# built ones, the Windows one under a new Wine prefix; the launcher a Windows user
+# double-clicks, run from another folder, out of one whose name has a space and Chinese in it;
+# and the READMEs' console block, typed in that folder.
 # It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
 # container with Docker's default profile, which allows ptrace.
 #
@@ -21,7 +22,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 tests=$root/tests
 
 for command in readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine \
-    winepath; do
+    winepath script; do
     command -v "$command" >/dev/null || fail "$command not found"
 done
 
@@ -256,6 +257,55 @@ head -c "$expected_bytes" "$work/launcher.out" | cmp -s - "$work/expected" ||
     fail "run-person.cmd, run from another folder, did not bring the program's $expected_bytes bytes:" \
         "$(od -An -c "$work/launcher.out" | head -5)"
 echo "run-person.cmd: the program's $expected_bytes bytes, from $windows_path"
+
+# The READMEs' console block, for a console of one's own: the bat block with a chcp line, its
+# lines as written in a batch file, run in the unpacked folder on a terminal, on which alone Wine
+# gives cmd a console whose code page chcp can set. The program writes the same bytes in every
+# code page, and only one in 936 shows them as Chinese, so a chcp after the block, a witness,
+# must find the console there; before the block it must find it elsewhere, or that shows nothing.
+on_console() {
+    local batch=$1 out=$2 command
+    command=$(printf '%q ' "$root/windows/run-in-wine.sh" "$wine_prefix" cmd /c \
+        "$(LC_ALL=C.UTF-8 WINEPREFIX=$wine_prefix winepath -w "$batch" 2>/dev/null)")
+    (cd "$unpacked/$windows" && LC_ALL=C.UTF-8 timeout 60 script --quiet --return \
+        --command "$command >$(printf '%q' "$out")" /dev/null </dev/null >/dev/null 2>&1) ||
+        fail "cmd did not run $batch on a terminal"
+}
+# The code page that the witness, the last line of a run's output, reports.
+witnessed_code_page() {
+    tail -n 1 "$1" | tr -d '\r' | grep -oE '[0-9]+$' ||
+        fail "chcp reported no code page: $(tail -n 1 "$1")"
+}
+printf '@echo off\r\nchcp\r\n' >"$work/witness.cmd"
+on_console "$work/witness.cmd" "$work/witness.out"
+code_page=$(witnessed_code_page "$work/witness.out")
+[[ $code_page != 936 ]] ||
+    fail "the console is in code page 936 before anything sets it, so this shows nothing"
+echo "a console of one's own starts in code page $code_page"
+for readme in "${docs[@]}"; do
+    [[ $readme == README*.md ]] || continue
+    mapfile -t blocks < <(code_blocks "$root/$readme" |
+        awk -F '\t' '$2 == "bat" && $5 ~ /^chcp / { print $1 }' | sort -u)
+    ((${#blocks[@]} == 1)) ||
+        fail "$readme has ${#blocks[@]} bat blocks with a chcp line, expected 1: the console block"
+    {
+        printf '@echo off\r\n'
+        code_blocks "$root/$readme" | awk -F '\t' -v block="${blocks[0]}" '
+            $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); printf "%s\r\n", $0 }'
+        printf 'chcp\r\n'
+    } >"$work/console-block.cmd"
+    on_console "$work/console-block.cmd" "$work/console-block.out"
+    code_page=$(witnessed_code_page "$work/console-block.out")
+    [[ $code_page == 936 ]] ||
+        fail "$readme's console block leaves the console in code page $code_page, where the program's" \
+            "GBK is not Chinese: its chcp line must set 936"
+    head -n -1 "$work/console-block.out" | tail -c "$expected_bytes" | cmp -s - "$work/expected" ||
+        fail "$readme's console block, run in the unpacked folder, did not end in the program's" \
+            "$expected_bytes bytes: person.exe must be its last line, after chcp. It wrote, at its end:" \
+            "$(od -An -c "$work/console-block.out" | tail -5)"
+    echo "$readme: its console block, run in the unpacked folder, leaves code page 936 and" \
+        "the program's $expected_bytes bytes"
+done
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
 
 echo "== the release archives hold what they should, and their programs run on their own"
