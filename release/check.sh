@@ -7,7 +7,8 @@
 # of every file it opens or looks up while it runs; both programs run as end_to_end.sh runs the
 # built ones, the Windows one under a new Wine prefix; the launcher a Windows user
 # double-clicks, run from another folder, out of one whose name has a space and Chinese in it;
-# and the READMEs' console block, typed in that folder.
+# the READMEs' console block, typed in that folder; and that every name the docs give for the
+# release is one it makes.
 # It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
 # container with Docker's default profile, which allows ptrace.
 #
@@ -307,5 +308,42 @@ for readme in "${docs[@]}"; do
         "the program's $expected_bytes bytes"
 done
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
+
+echo "== the names the docs give for the release"
+# Every name of the release that a doc gives must be one the release makes, as dist/ and the
+# unpacked archives hold it: an archive, its folder or a path in it (person-VERSION...), a path
+# in the tarball's folder (bin/..., share/...), a list of checksums (...SUMS), and a launcher
+# (NAME.cmd), this one by its name alone, since the docs name its source, release/run-person.cmd,
+# too.
+made=$(
+    listing "$dist"
+    listing "$work/linux"
+    listing "$work/windows"
+    listing "$work/linux/$linux"
+    listing "$work/windows/$windows"
+)
+wrong=0 count=0
+while IFS=: read -r doc line name; do
+    # A sentence may end just after a name.
+    name=${name%"${name##*[!.]}"}
+    count=$((count + 1))
+    if [[ $name == *.cmd ]]; then
+        grep -q "\(^\|/\)${name//./\\.}\$" <<<"$made" && continue
+    else
+        grep -qxF -e "$name" -e "$name/" <<<"$made" && continue
+    fi
+    # For a path, what the archive's folder holds; for any other name, what dist/ holds.
+    case $name in
+    */*) holds=$(listing "$work/linux" && listing "$work/windows") ;;
+    *) holds=$(listing "$dist") ;;
+    esac
+    printf '%s: %s:%s: %s, which the release does not make: it makes %s\n' "$script" "$doc" "$line" \
+        "$name" "$(grep -v '/$' <<<"$holds" | paste -sd ' ')" >&2
+    wrong=$((wrong + 1))
+done < <(cd "$root" && LC_ALL=C.UTF-8 grep -HnoP \
+    '(?<![A-Za-z0-9_./-])(person-[0-9][A-Za-z0-9._/-]*|[A-Za-z0-9_-]+\.cmd|[A-Z0-9]*SUMS|(bin|share)/[A-Za-z0-9._/-]*)' \
+    "${docs[@]}")
+((wrong == 0)) || fail "the docs give $wrong names of the release that it does not make, as above"
+echo "the docs give names of the release $count times, each one that it makes"
 
 echo "== the release archives hold what they should, and their programs run on their own"
