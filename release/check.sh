@@ -7,8 +7,8 @@
 # of every file it opens or looks up while it runs; both programs run as end_to_end.sh runs the
 # built ones, the Windows one under a new Wine prefix; the launcher a Windows user
 # double-clicks, run from another folder, out of one whose name has a space and Chinese in it;
-# the READMEs' console block, typed in that folder; and that every name the docs give for the
-# release is one it makes.
+# the READMEs' console block, typed in that folder; that every name the docs give for the
+# release is one it makes; and the docs' lines for an archive, run against it.
 # It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
 # container with Docker's default profile, which allows ptrace.
 #
@@ -345,5 +345,38 @@ done < <(cd "$root" && LC_ALL=C.UTF-8 grep -HnoP \
     "${docs[@]}")
 ((wrong == 0)) || fail "the docs give $wrong names of the release that it does not make, as above"
 echo "the docs give names of the release $count times, each one that it makes"
+
+echo "== the docs' lines for the release archives, run against them"
+# Each block of shell lines in a doc that names a release archive, run as written in an empty
+# folder that holds that archive alone, as downloaded. It must print the program's lines as
+# tests/messages.txt holds them, which iconv turns back from GBK.
+bash "$tests/end_to_end.sh" --expected | iconv -f GBK -t UTF-8 >"$work/expected-text"
+ran=0
+for doc in "${docs[@]}"; do
+    [[ $doc == *.md ]] || continue
+    code_blocks "$root/$doc" >"$work/blocks"
+    mapfile -t blocks < <(awk -F '\t' '$2 == "sh" { print $1 }' "$work/blocks" | uniq)
+    for block in "${blocks[@]}"; do
+        awk -F '\t' -v block="$block" '
+            $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); print }' "$work/blocks" >"$work/lines"
+        first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
+        for archive in "$linux.tar.gz" "$windows.zip"; do
+            grep -qF "$archive" "$work/lines" || continue
+            rm -rf "$work/download"
+            mkdir "$work/download"
+            cp "$dist/$archive" "$work/download/"
+            (cd "$work/download" && bash -e -o pipefail "$work/lines" </dev/null) >"$work/lines.out" ||
+                fail "$doc:$first_line: its lines for $archive fail on it; its files are" \
+                    "$(listing "$work/download" | grep -v '/$' | paste -sd ' ')"
+            diff -u --label "the program's lines" --label "$doc:$first_line" "$work/expected-text" \
+                "$work/lines.out" >&2 ||
+                fail "$doc:$first_line: its lines for $archive do not print the program's lines"
+            echo "$doc:$first_line: its lines for $archive print the program's lines from it"
+            ran=$((ran + 1))
+        done
+    done
+done
+rm -rf "$work/download"
+((ran)) || fail "no doc has a block of shell lines that names $linux.tar.gz or $windows.zip"
 
 echo "== the release archives hold what they should, and their programs run on their own"
