@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# How much it costs to start the program and have it write its 94 bytes, next to a C program
+# How much it costs to start the program and have it write its lines, next to a C program
 # that writes the same bytes with fputs, built two ways: as the release is (a static PIE with
 # packed relative relocations, full RELRO), and as a C program usually is (linked dynamically
 # against the C library). It measures the release binary, the default build (linked dynamically
@@ -9,13 +9,11 @@
 #
 # usage: bench/startup.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 cd "$root"
 
-for tool in cmake=cmake cc=gcc iconv=libc-bin valgrind=valgrind hyperfine=hyperfine; do
-    command -v "${tool%=*}" >/dev/null || fail "${tool%=*} not found (Debian package ${tool#*=})"
-done
+need cmake cc iconv valgrind hyperfine
 
 for preset in default release-linux-x86_64; do
     cmake --preset "$preset" >/dev/null
@@ -47,7 +45,8 @@ dynamic=3
 for program in "${programs[@]}"; do
     "$program" >"$work/out"
     cmp -s "$work/expected" "$work/out" || {
-        printf 'startup: %s does not write the 94 bytes\n' "$program" >&2
+        printf 'startup: %s does not write the %s bytes of the lines\n' "$program" \
+            "$(wc -c <"$work/expected")" >&2
         exit 1
     }
 done

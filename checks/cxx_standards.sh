@@ -6,8 +6,8 @@
 #   COMPILER  a GCC or Clang C++ compiler, such as g++, clang++ or a MinGW-w64 g++
 set -euo pipefail
 compiler=$1
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 standards=(c++98 c++03 c++11 "c++14 c++1y" "c++17 c++1z" "c++20 c++2a" "c++23 c++2b"
     "c++26 c++2c")

@@ -13,8 +13,8 @@
 set -euo pipefail
 
 compiler=${1-}
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [[ -n $compiler ]] || fail "no compiler given"
 
@@ -50,7 +50,7 @@ echo "$ $line"
 
 if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
-    bash "$root/windows/check_dlls.sh" "$compiler" "$work/tree/person.exe" \
+    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "$work/tree/person.exe" \
         "README.md's g++ line $kind"
     "$root/windows/run-in-wine.sh" "$work/wine-prefix"
     bash "$root/tests/end_to_end.sh" --crlf --all \

@@ -6,8 +6,8 @@
 #
 # usage: checks/docs_linux_lines.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # sh_lines DOC: the lines of DOC's sh blocks, as "BLOCK<tab>LINE NUMBER<tab>TEXT".
 sh_lines() {

@@ -4,8 +4,8 @@
 #
 # usage: checks/docs_promises.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$root"
 mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
 

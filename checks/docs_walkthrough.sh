@@ -3,20 +3,21 @@
 # fresh copy of the tree, then checks the copy's format, its program and its tests. The
 # walkthrough is the section whose code holds the escape recipe; its blocks, and where each goes:
 #   1  cpp   the declaration: after the line "    void sleep();" in src/person.h
-#   2  sh    the escape recipe, which checks/docs_escape_recipe.sh runs
+#   2  sh    the escape recipe, which checks/docs.sh runs
 #   3  cpp   the definition: at the end of src/person.cpp, after a blank line
 #   4  cpp   the call: after the line "    person.sleep();" in src/main.cpp
 #   5  text  the message: at the end of tests/messages.txt
 #   6  cpp   the unit tests' entry: before the line "    };" that closes the list in behaviours()
 #            in tests/person_test.cpp
-# Each of 1, 4, 5 and 6 is a line of its own.
+# Each of 1, 4, 5 and 6 is a line of its own. A powershell block, Windows PowerShell's line for the
+# escapes, which the hosted Windows job runs, goes nowhere and is not counted.
 #
 # usage: checks/docs_walkthrough.sh README
 set -euo pipefail
 
 readme=${1-}
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [[ -f $readme ]] || fail "no README given, or no such file: $readme"
 
@@ -36,7 +37,7 @@ code_blocks "$readme" | awk -F '\t' -v out="$work/blocks" '
         for (s in recipe) { sections++; walkthrough = s }
         if (sections != 1) { print sections + 0 > (out "/sections"); exit }
         for (block = 1; block <= count; block++) {
-            if (!(block in section) || section[block] != walkthrough) continue
+            if (!(block in section) || section[block] != walkthrough || language[block] == "powershell") continue
             found++
             printf "%s", body[block] > (out "/" found)
             print language[block] > (out "/languages")

@@ -8,8 +8,8 @@
 #
 # usage: checks/presets.sh (with the cmake first on PATH)
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # What each host should list, written out here rather than read from the presets file, so that a
 # preset gone, hidden or shown on the wrong host is caught. cmake lists workflow presets whatever

@@ -4,13 +4,13 @@
 #
 # usage: checks/scripts.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$root"
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck "${scripts[@]}"
 mapfile -t not_executable < <(git ls-files -s "${scripts[@]}" |
-    awk '$1 != "100755" && $4 != "scripts/lib.sh" { print $4 }')
+    awk '$1 != "100755" && $4 != "checks/lib.sh" { print $4 }')
 ((${#not_executable[@]} == 0)) || fail "not executable in git: ${not_executable[*]}"
 echo "scripts: ${#scripts[@]} scripts pass shellcheck, each with its run bit"

@@ -5,11 +5,13 @@
 // naming the reason, where the file holds what VS Code would run otherwise than read here.
 //
 // usage: node vscode_tasks.mjs TASKS_JSON PLATFORM FOLDER OUTPUT
+//   (from a folder whose node_modules has jsonc-parser)
 //   PLATFORM  windows, linux or osx, as VS Code names them in the file
 //   FOLDER    the folder VS Code has open
 //   OUTPUT    the folder the files go to
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import jsonc from "jsonc-parser";
 
 const [file, platform, folder, output] = process.argv.slice(2);
 const buildLabel = "person: build";
@@ -20,64 +22,14 @@ function fail(message) {
     process.exit(1);
 }
 
-// Where the string that opens at start ends, just past its closing quote.
-function stringEnd(text, start) {
-    for (let at = start + 1; at < text.length; at += 1) {
-        if (text[at] === "\\") {
-            at += 1;
-        } else if (text[at] === '"') {
-            return at + 1;
-        }
-    }
-    fail("a string is never closed");
-}
-
-// VS Code reads tasks.json as JSON with comments and trailing commas; JSON.parse takes neither.
-// Both go, outside strings, and the strings stay as they are.
-function plainJson(text) {
-    let uncommented = "";
-    for (let at = 0; at < text.length; ) {
-        if (text[at] === '"') {
-            const end = stringEnd(text, at);
-            uncommented += text.slice(at, end);
-            at = end;
-        } else if (text.startsWith("//", at)) {
-            const end = text.indexOf("\n", at);
-            at = end === -1 ? text.length : end;
-        } else if (text.startsWith("/*", at)) {
-            const end = text.indexOf("*/", at + 2);
-            if (end === -1) {
-                fail("a /* comment is never closed");
-            }
-            uncommented += " ";
-            at = end + 2;
-        } else {
-            uncommented += text[at];
-            at += 1;
-        }
-    }
-    let plain = "";
-    for (let at = 0; at < uncommented.length; ) {
-        if (uncommented[at] === '"') {
-            const end = stringEnd(uncommented, at);
-            plain += uncommented.slice(at, end);
-            at = end;
-        } else {
-            if (!(uncommented[at] === "," && /^\s*[\]}]/.test(uncommented.slice(at + 1)))) {
-                plain += uncommented[at];
-            }
-            at += 1;
-        }
-    }
-    return plain;
-}
-
+// VS Code reads tasks.json as JSON with comments and trailing commas, with this parser.
 const text = readFileSync(file, "utf8");
-let config;
-try {
-    config = JSON.parse(plainJson(text));
-} catch (error) {
-    fail(`not JSON once its comments are gone: ${error.message}`);
+const errors = [];
+const config = jsonc.parse(text, errors, { allowTrailingComma: true });
+if (errors.length > 0) {
+    const { error, offset } = errors[0];
+    const line = text.slice(0, offset).split("\n").length;
+    fail(`line ${line}: ${jsonc.printParseErrorCode(error)}, so VS Code reads it otherwise than written`);
 }
 if (config.version !== "2.0.0") {
     fail(`its version is ${JSON.stringify(config.version)}; this reads version "2.0.0"`);

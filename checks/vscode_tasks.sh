@@ -13,21 +13,23 @@
 set -euo pipefail
 
 compiler=${1-}
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [[ -n $compiler ]] || fail "no compiler given"
 
 if [[ $compiler == *mingw* ]]; then platform=windows; else platform=linux; fi
 
 copy_tree "$work/tree"
+tools=$(npm_package jsonc-parser)
+cp "$root/checks/vscode_tasks.mjs" "$tools/"
 
 # What each task runs on a platform, with the copy as the folder VS Code has open: into
 # $work/PLATFORM/build and run, the working folder then the command line, each field ending in a
 # NUL.
 expand_tasks() {
     mkdir "$work/$1"
-    (cd "$work/tree" && node "$root/checks/vscode_tasks.mjs" .vscode/tasks.json "$1" "$work/tree" \
+    (cd "$work/tree" && node "$tools/vscode_tasks.mjs" .vscode/tasks.json "$1" "$work/tree" \
         "$work/$1") || fail "VS Code's tasks could not be read for $1"
 }
 expand_tasks "$platform"
@@ -57,7 +59,7 @@ printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${options[*]} ${build_line[*]:1
     fail "the run task on $platform starts ${run_line[0]}, which the build task did not make"
 
 if [[ $platform == windows ]]; then
-    bash "$root/windows/check_dlls.sh" "$compiler" "${run_line[0]}" \
+    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "${run_line[0]}" \
         "the build task on windows (its \"windows\" args in .vscode/tasks.json), like README.md's g++ line for MinGW,"
     "$root/windows/run-in-wine.sh" "$work/wine-prefix"
     (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --crlf --all \

@@ -6,23 +6,33 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(MINGW_THREAD_MODEL win32 CACHE STRING "Thread model of the MinGW-w64 compiler: win32 or posix")
-set_property(CACHE MINGW_THREAD_MODEL PROPERTY STRINGS win32 posix)
+set(toolchain_prefix i686-w64-mingw32)
+# The project's Debian packages, each with the commands it gives: the thread models are those
+# that a MinGW-w64 compiler there has.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../.ci/packages packages REGEX "^[^#]")
+string(REGEX MATCHALL "${toolchain_prefix}-g\\+\\+-[a-z0-9]+" thread_models "${packages}")
+list(TRANSFORM thread_models REPLACE "^.*-" "")
+
+set(MINGW_THREAD_MODEL win32 CACHE STRING "Thread model of the MinGW-w64 compiler")
+set_property(CACHE MINGW_THREAD_MODEL PROPERTY STRINGS ${thread_models})
 # CMake reads this file again for each of its checks, in projects of their own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_THREAD_MODEL)
 
 # Finds a tool of the cross toolchain, or stops and names the Debian package that has it.
-function(find_mingw_tool variable name package)
+function(find_mingw_tool variable name)
     find_program(${variable} ${name})
     if(NOT ${variable})
-        message(FATAL_ERROR "${name} not found (Debian package ${package})")
+        foreach(line IN LISTS packages)
+            if(line MATCHES "^([^ ]+) (.* )?${name}( |$)")
+                message(FATAL_ERROR "${name} not found (Debian package ${CMAKE_MATCH_1})")
+            endif()
+        endforeach()
+        message(FATAL_ERROR "${name} not found")
     endif()
 endfunction()
 
-set(toolchain_prefix i686-w64-mingw32)
-find_mingw_tool(MINGW_CXX_COMPILER ${toolchain_prefix}-g++-${MINGW_THREAD_MODEL}
-                g++-mingw-w64-i686-${MINGW_THREAD_MODEL})
-find_mingw_tool(MINGW_RC_COMPILER ${toolchain_prefix}-windres binutils-mingw-w64-i686)
+find_mingw_tool(MINGW_CXX_COMPILER ${toolchain_prefix}-g++-${MINGW_THREAD_MODEL})
+find_mingw_tool(MINGW_RC_COMPILER ${toolchain_prefix}-windres)
 set(CMAKE_CXX_COMPILER ${MINGW_CXX_COMPILER})
 set(CMAKE_RC_COMPILER ${MINGW_RC_COMPILER})
 # GoogleTest's project builds C as well; its package comes with the C++ compiler's.

@@ -4,8 +4,8 @@
 #
 # usage: release/check-tag.sh TAG
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 
 (($# == 1)) || fail "usage: release/check-tag.sh TAG"
 tag=$1

@@ -18,14 +18,11 @@
 set -euo pipefail
 
 dist=$(realpath "$1")
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 tests=$root/tests
 
-for command in readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine \
-    winepath script; do
-    command -v "$command" >/dev/null || fail "$command not found"
-done
+need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath script
 
 version=$(sed -n 's/^project(person VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || fail "no version in the project() line of CMakeLists.txt"
@@ -82,7 +79,8 @@ same_listing "$dist" "$(printf '%s\n' SHA256SUMS "$linux.tar.gz" "$windows.zip")
 same_listing SHA256SUMS "$(printf '%s\n' "$linux.tar.gz" "$windows.zip")" \
     "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)"
 # The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
-for readme in README.md README.zh-CN.md; do
+mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README')
+for readme in "${readmes[@]}"; do
     # shellcheck disable=SC2016 # the backquotes are Markdown's, around code
     mapfile -t checksum_lines < <(LC_ALL=C grep -o '`sha256sum [^`]*`' "$root/$readme" | tr -d '`')
     ((${#checksum_lines[@]} == 1)) ||
@@ -233,8 +231,10 @@ done
 
 executable=$work/windows/$windows/person.exe
 bash "$root/windows/check_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
-bash "$root/windows/check_imports.sh" --require 5.1 i686-w64-mingw32-objdump i686-w64-mingw32-gcc \
-    "$executable"
+windows_version=$(preset_variable release-win32 PERSON_WINDOWS_VERSION)
+[[ -n $windows_version ]] || fail "the preset release-win32 gives no PERSON_WINDOWS_VERSION"
+bash "$root/windows/check_imports.sh" --require "$windows_version" i686-w64-mingw32-objdump \
+    i686-w64-mingw32-gcc "$executable"
 # The Wine tests ran a build with the posix thread model, which GoogleTest needs; this one may
 # have the other one, as make.sh picks it, so every case runs here too. The prefix is made
 # first, outside the cases' time limit.

@@ -12,27 +12,15 @@
 #
 # usage: release/make.sh
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 cd "$root"
 
 # Everything it needs, looked for before anything is built, so that it never makes part of the
 # archives. Configuring the presets looks for the rest: the cross toolchain file for the
 # MinGW-w64 compiler, the Linux release for a linker that packs relocations. Both are configured
 # before either is built.
-need() {
-    local command=$1 package=$2
-    command -v "$command" >/dev/null || fail "$command not found (Debian package $package)"
-}
-need git git
-need cmake cmake
-need cpack cmake
-need c++ g++
-need tar tar
-need gzip gzip
-need zip zip
-need sha256sum coreutils
-need i686-w64-mingw32-objdump binutils-mingw-w64-i686
+need git cmake cpack c++ tar gzip zip sha256sum i686-w64-mingw32-objdump
 
 git diff --quiet HEAD -- ||
     fail "the work tree has changes that are not committed; the archives would not be those of a commit"
@@ -47,19 +35,20 @@ rm -rf dist
 # Which compiler's runtime starts on XP depends on the toolchain, not on a version one can read
 # off it, as BUILDING.md shows for Debian 12 and 13 ("Which Windows each build runs on"). So
 # each one installed links the program, configured as the release is, and the import check
-# judges it.
-windows_version=5.1
-windows_name="Windows XP"
+# judges it against the Windows that the release preset has the program claim.
+windows_version=$(preset_variable release-win32 PERSON_WINDOWS_VERSION)
+[[ -n $windows_version ]] || fail "the preset release-win32 gives no PERSON_WINDOWS_VERSION"
+windows_name="Windows $windows_version"
 configure_windows() {
     local folder=$1 model=$2
-    cmake --preset release-win32 -B "$folder" -DMINGW_THREAD_MODEL="$model" \
-        -DPERSON_WINDOWS_VERSION="$windows_version"
+    cmake --preset release-win32 -B "$folder" -DMINGW_THREAD_MODEL="$model"
 }
 passed=()
 refused=()
-for model in win32 posix; do
-    if ! command -v "i686-w64-mingw32-g++-$model" >/dev/null; then
-        refused+=("the $model one is not installed (Debian package g++-mingw-w64-i686-$model)")
+for compiler in "${mingw_compilers[@]}"; do
+    model=${compiler##*-}
+    if ! command -v "$compiler" >/dev/null; then
+        refused+=("the $model one is not installed (Debian package $(package_of "$compiler"))")
         continue
     fi
     probe=$work/probe-$model

@@ -20,8 +20,8 @@ version=$3
 headers=$("$objdump" -p "$executable")
 sections=$("$objdump" -h "$executable")
 
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 fail_prefix=$executable
 
 # Whether the headers have a line that matches, blanks between words being tabs or spaces.

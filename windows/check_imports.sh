@@ -10,28 +10,72 @@
 #                 msvcrt.dll matches export: msvcr70.dll for XP; for Vista, msvcr80.dll and
 #                 msvcr70.dll, since Vista's msvcrt.dll kept what XP's had, such as _fstati64,
 #                 which msvcr80.dll dropped and MinGW-w64 12's runtime imports
-# and it may import no other DLL.
+# and it may import no other DLL. A program linked without -static imports MinGW's own, such as
+# libstdc++-6.dll, and Wine then ends it with no word but exit status 53 (STATUS_DLL_NOT_FOUND,
+# 0xC0000135, cut to a byte); so --dlls-only, asked before such a program is run, checks its DLLs
+# alone, and names each missing one and the build line that needs -static.
 #
 # usage: windows/check_imports.sh [--require VERSION] OBJDUMP CC EXECUTABLE
+#        windows/check_imports.sh --dlls-only COMPILER EXECUTABLE [LINE]
 #   --require VERSION  the subsystem version the program must claim, such as 5.1
 #   OBJDUMP            MinGW-w64's objdump
 #   CC                 a MinGW-w64 compiler, for its headers
+#   COMPILER           a MinGW-w64 gcc or g++, whose objdump reads the imports
+#   LINE               the build line that made the program, as the failure names it
 set -euo pipefail
 
 required=
+dlls_only=false
 if [[ $1 == --require ]]; then
     required=$2
     shift 2
+elif [[ $1 == --dlls-only ]]; then
+    dlls_only=true
+    shift
 fi
-objdump=$1
-cc=$2
-executable=$3
 
-# shellcheck source=scripts/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
+
+if $dlls_only; then
+    # GCC names the objdump of its own binutils, or, where it has none, just "objdump".
+    objdump=$("$1" -print-prog-name=objdump)
+    executable=$2
+    line=${3-the build line}
+else
+    objdump=$1
+    cc=$2
+    executable=$3
+fi
+
+headers=$("$objdump" -p "$executable") || fail "$objdump could not read $executable"
+
+# The DLLs a bare Windows has; a program that imports another cannot start there.
+mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: \(.*\)$/\1/p' <<<"$headers")
+((${#dlls[@]})) || fail "$objdump found no imported DLL in $executable, not even KERNEL32.dll"
+missing=()
+for dll in "${dlls[@]}"; do
+    case ${dll,,} in
+    kernel32.dll | msvcrt.dll) ;;
+    *) missing+=("$dll") ;;
+    esac
+done
+if ((${#missing[@]})); then
+    names=${missing[0]}
+    for ((i = 1; i < ${#missing[@]}; i++)); do
+        if ((i == ${#missing[@]} - 1)); then names+=" and "; else names+=", "; fi
+        names+=${missing[i]}
+    done
+    fail "$executable imports $names, which a bare Windows lacks, so it cannot start" \
+        "there (Wine's exit status 53): ${line:-the build line} needs -static, which links MinGW's" \
+        "runtime into the program (BUILDING.md, \"The g++ line\")"
+fi
+if $dlls_only; then
+    echo "$executable imports only ${dlls[*]}, which every Windows has"
+    exit 0
+fi
+
 fail_prefix=$executable
-
-headers=$("$objdump" -p "$executable")
 header_value() {
     sed -n "s/^$1[[:space:]]\{1,\}\([0-9]\{1,\}\)\$/\1/p" <<<"$headers"
 }
@@ -72,15 +116,11 @@ imports=$(awk '
 imports=$(LC_ALL=C sort -u <<<"$imports")
 [[ -n $imports ]] || fail "imports nothing at all: its import tables were not read"
 
-bash "$root/windows/check_dlls.sh" "$cc" "$executable" >/dev/null
 kernel32=()
 msvcrt=()
 while read -r dll function; do
-    case ${dll,,} in
-    kernel32.dll) kernel32+=("$function") ;;
-    msvcrt.dll) msvcrt+=("$function") ;;
-    *) fail "imports from $dll, whose functions this check cannot judge" ;;
-    esac
+    # Only these two are left, as checked above.
+    if [[ ${dll,,} == kernel32.dll ]]; then kernel32+=("$function"); else msvcrt+=("$function"); fi
 done <<<"$imports"
 
 missing=()

@@ -66,7 +66,7 @@ try {
     rmSync(scratch, { recursive: true, force: true });
 }
 if (!batch) fail(`the step "${vsStep.name}" gives cmd no batch file to run, only: ${given.join(" ")}`);
-const written = execFileSync("bash", ["checks/docs_section_lines.sh", "BUILDING.md", vsHeading, "bat"], {
+const written = execFileSync("bash", ["checks/docs.sh", "--lines", "BUILDING.md", vsHeading, "bat"], {
     encoding: "utf8",
 });
 let at = 0;

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# What the project's bash scripts share. A script sources it with
-#     source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
-# and then has $root, the top of the tree, $work, a folder of its own, $docs, the docs that
-# release/docs.txt lists, and the functions below.
+# What the project's bash scripts share. A script of checks/ sources it with
+#     source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# (from another folder, .../../checks/lib.sh), and then has $root, the top of the tree, $work, a
+# folder of its own, $docs, the docs that release/docs.txt lists, and the functions below.
 
 root=$(dirname "$(dirname "$(realpath "${BASH_SOURCE[0]}")")")
 script=$(realpath "$0")
@@ -79,4 +79,45 @@ code_lines() {
     code_blocks "$doc" | awk -F '\t' -v languages="$*" '
         BEGIN { n = split(languages, list, " "); for (i = 1; i <= n; i++) wanted[list[i]] = 1 }
         !n || $2 in wanted { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); print }'
+}
+
+# package_of COMMAND: the Debian package of .ci/packages that COMMAND comes from, or nothing.
+package_of() {
+    awk -v command="$1" '!/^#/ { for (i = 2; i <= NF; i++) if ($i == command) { print $1; exit } }' \
+        "$root/.ci/packages"
+}
+
+# need COMMAND...: fails, naming the Debian package of each, unless every COMMAND is found.
+need() {
+    local command package
+    for command in "$@"; do
+        command -v "$command" >/dev/null && continue
+        package=$(package_of "$command")
+        [[ -n $package ]] || fail "$command not found, and .ci/packages names no package that has it"
+        fail "$command not found (Debian package $package)"
+    done
+}
+
+# The MinGW-w64 C++ compilers, one for each thread model that .ci/packages has a package of, in
+# its order.
+# shellcheck disable=SC2034 # for the scripts that source this
+mapfile -t mingw_compilers < <(grep -o ' i686-w64-mingw32-g++-[a-z0-9]*' "$root/.ci/packages" | tr -d ' ')
+
+# preset_variable PRESET NAME: the value that the configure preset PRESET gives the cache variable
+# NAME, as cmake reads CMakePresets.json, or nothing.
+preset_variable() {
+    (cd "$root" && cmake --preset "$1" -N) | sed -n "s/^  $2\(:[A-Z]*\)\{0,1\}=\"\(.*\)\"\$/\2/p"
+}
+
+# npm_package NAME: installs the npm package NAME, at the version .ci/tools/package.json fixes,
+# into a folder of the script's own, and prints that folder. Node finds a package from the folder
+# of the script that imports it, so such a script is copied there to run.
+npm_package() {
+    local version
+    version=$(node -p "require('$root/.ci/tools/package.json').dependencies['$1'] || ''")
+    [[ -n $version ]] || fail ".ci/tools/package.json fixes no version of $1"
+    mkdir -p "$work/npm"
+    npm install --prefix "$work/npm" --no-save --no-package-lock --no-audit --no-fund \
+        "$1@$version" >&2 || fail "npm could not install $1@$version"
+    echo "$work/npm"
 }

@@ -1,0 +1,436 @@
+#!/usr/bin/env bash
+# Checks the docs of release/docs.txt, and the manual page, against what they describe. Each check
+# is a function check_NAME below, with a comment that says what it holds the docs to; a new one
+# goes there, and runs with the rest. Every check runs, and says what it found; the run fails if
+# any check failed.
+#
+# usage: checks/docs.sh [CHECK...]                 those checks, or every one
+#        checks/docs.sh --lines DOC HEADING LANGUAGE
+#   --lines  prints the lines of the LANGUAGE code blocks under one ## heading of DOC, for a job
+#            that runs them as written; fails where there are none, so that a renamed heading
+#            cannot pass unnoticed
+set -euo pipefail
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+if [[ ${1-} == --lines ]]; then
+    (($# == 4)) || fail "usage: checks/docs.sh --lines DOC HEADING LANGUAGE"
+    doc=$2 heading=$3 language=$4
+    section=$(awk -v heading="## $heading" '/^## / { n++ } $0 == heading { print n; exit }' "$doc")
+    [[ -n $section ]] || fail "$doc has no heading '## $heading'"
+    lines=$(code_blocks "$doc" | awk -F '\t' -v section="$section" -v language="$language" '
+        $2 == language && $3 == section { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); if (NF) print }')
+    [[ -n $lines ]] || fail "$doc has no $language block under '## $heading'"
+    printf '%s\n' "$lines"
+    exit 0
+fi
+
+cd "$root"
+# A translation is NAME.zh-CN.md beside its original NAME.md; the READMEs are the docs named so.
+mapfile -t translations < <(printf '%s\n' "${docs[@]}" | grep '\.zh-CN\.md$')
+mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README.*\.md$')
+mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
+
+# The program's whole output, from the tests' readable text, as GBK.
+expected_output() {
+    bash "$root/tests/end_to_end.sh" --expected
+}
+
+# A translation shows the same commands and code as its original, and the original the same as
+# the translation: every line of their fenced blocks of commands and code (sh, bat, powershell,
+# cpp) must stand, character for character, in such a block of the other. The explanations may
+# differ, and so may the samples of output (text blocks, which check_samples recomputes); what a
+# reader types may not. Blank lines in a block are left out; every other line is compared whole.
+# Every block says what it holds, so that no command can hide in a block of another kind.
+check_commands() {
+    local translation original
+    for translation in "${translations[@]}"; do
+        original=${translation%.zh-CN.md}.md
+        same_commands "$translation" "$original"
+        same_commands "$original" "$translation"
+    done
+}
+same_commands() {
+    local translation=$1 original=$2
+    code_blocks "$original" >"$work/original"
+    code_blocks "$translation" >"$work/translation"
+    awk -F '\t' -v translation="$translation" -v original="$original" '
+        BEGIN { split("sh bat powershell cpp", list, " "); for (i in list) commands[list[i]] = 1 }
+        FNR == 1 { doc = (FILENAME ~ /original$/) ? original : translation }
+        !($2 in commands) && $2 != "text" && !((doc, $1) in reported) {
+            reported[doc, $1] = 1
+            printf "%s:%d: a block of commands (sh, bat, powershell), code (cpp) or text, not ```%s\n", doc, $4, $2 > "/dev/stderr"
+            missing++
+        }
+        {
+            text = $0
+            sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, "", text)
+        }
+        !($2 in commands) || text ~ /^[ \t]*$/ { next }
+        doc == original { in_original[text] = 1; next }
+        {
+            checked++
+            if (!(text in in_original)) {
+                printf "%s:%d: not in a command block of %s: %s\n", translation, $4, original, text > "/dev/stderr"
+                missing++
+            }
+        }
+        END {
+            if (checked == 0) {
+                printf "%s: no command block found\n", translation > "/dev/stderr"
+                exit 1
+            }
+            if (missing > 0) exit 1
+            printf "%s: all %d lines of its command blocks stand in %s\n", translation, checked, original
+        }' "$work/original" "$work/translation"
+}
+
+# A doc in Chinese has each paragraph and each list item on one line. GitHub joins the lines of a
+# paragraph with a space, which between two Chinese characters shows as a gap that does not
+# belong there. Outside code blocks, a line that follows a line of text continues its paragraph
+# unless it starts a block of its own: a heading, a list item, a table row, a quote, a comment or
+# a fence.
+check_zh_paragraphs() {
+    local doc
+    for doc in "${translations[@]}"; do
+        awk -v readme="$doc" '
+            /^```/ { fenced = !fenced; previous = ""; next }
+            fenced { next }
+            previous != "" && $0 != "" && $0 !~ /^(#|[-*] |[0-9]+\. |\||>|<!--)/ {
+                printf "%s:%d: continues the line above; write the paragraph on one line\n", readme, FNR > "/dev/stderr"
+                wrapped++
+            }
+            { previous = ($0 ~ /^(#|\||<!--)/) ? "" : $0 }
+            END {
+                if (wrapped) exit 1
+                printf "%s: every paragraph and list item is on one line\n", readme
+            }' "$doc"
+    done
+}
+
+# The samples of the program's output that the docs show, each recomputed here from the real
+# bytes. A sample is the code block that follows a comment naming what it shows:
+#   <!-- sample: output -->        the lines as a console in code page 936 shows them
+#   <!-- sample: cp437 -->         the same bytes on a console in code page 437 (English Windows)
+#   <!-- sample: utf8-as-gbk -->   the first line written as UTF-8, shown by a console in code
+#                                  page 936, which shows a byte that makes no GBK character with
+#                                  the byte after it as "?" (the other lines hold pairs that GBK
+#                                  leaves unassigned)
+# Each sample stands in some doc, and a translation shows the same samples as its original.
+check_samples() {
+    local doc sample shown expected samples original
+    local -A seen
+    for doc in "${markdown_docs[@]}"; do
+        fail_prefix="$script: samples: $doc"
+        samples=$(sample_names "$doc")
+        if [[ $doc == *.zh-CN.md ]]; then
+            original=${doc%.zh-CN.md}.md
+            [[ $samples == "$(sample_names "$original")" ]] ||
+                fail "shows the samples '${samples//$'\n'/ }', but $original shows" \
+                    "'$(sample_names "$original" | tr '\n' ' ')'"
+        fi
+        for sample in $samples; do
+            shown=$(shown_sample "$doc" "$sample")
+            [[ -n $shown ]] || fail "has no code block after its $sample sample's comment"
+            case $sample in
+            output | cp437 | utf8-as-gbk) ;;
+            *) fail "names a sample $sample; the samples are output, cp437 and utf8-as-gbk" ;;
+            esac
+            expected=$(expected_sample "$sample")
+            diff -u --label "the $sample sample, recomputed" --label "$doc" <(echo "$expected") \
+                <(echo "$shown") >&2 || fail "its $sample sample is not what the bytes show"
+            seen[$sample]=1
+            echo "$doc: its $sample sample is what the bytes show"
+        done
+    done
+    fail_prefix="$script: samples"
+    for sample in output cp437 utf8-as-gbk; do
+        [[ -n ${seen[$sample]-} ]] || fail "no doc shows the $sample sample"
+    done
+}
+# The samples a doc shows, one a line, in their order.
+sample_names() {
+    sed -n 's/^<!-- sample: \([^ ]*\) -->$/\1/p' "$1"
+}
+# GBK bytes made readable: each pair of a lead byte (81 to FE) and a trail byte (40 to FE, but
+# 7F) is one character, each byte below 80 one, and any other byte shows as "?".
+gbk_as_a_console_shows_it() {
+    od -An -v -tx1 | awk '
+        { for (i = 1; i <= NF; i++) bytes[n++] = $i }
+        END {
+            for (i = 0; i < n; i++) {
+                lead = bytes[i]
+                trail = (i + 1 < n) ? bytes[i + 1] : ""
+                if (lead < "80") { printf "\\x%s", lead }
+                else if (lead >= "81" && lead <= "fe" && trail >= "40" && trail <= "fe" && trail != "7f") {
+                    printf "\\x%s\\x%s", lead, trail
+                    i++
+                } else { printf "?" }
+            }
+        }' | {
+        read -r escaped
+        # shellcheck disable=SC2059
+        printf "$escaped"
+    } | iconv -f GBK -t UTF-8
+}
+expected_sample() {
+    case $1 in
+    output) expected_output | iconv -f GBK -t UTF-8 ;;
+    cp437) expected_output | iconv -f CP437 -t UTF-8 ;;
+    utf8-as-gbk) expected_output | head -n 1 | iconv -f GBK -t UTF-8 | gbk_as_a_console_shows_it ;;
+    esac
+}
+# The code block after the comment that names a sample.
+shown_sample() {
+    awk -v marker="<!-- sample: $2 -->" '
+        $0 == marker { found = 1; next }
+        found && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$1"
+}
+
+# Each README's recipe for a new message: the one line of its code blocks that turns a message in
+# quotes into the escapes src/person.cpp writes. Run on each of the program's own messages in
+# place of the README's example, it must print a string literal that stands, as it is, in
+# src/person.cpp; so the recipe and the code cannot drift apart. On the example itself, it must
+# print what the README shows.
+check_escape_recipe() {
+    local readme recipes recipe pipeline count behaviour message literal example
+    for readme in "${readmes[@]}"; do
+        mapfile -t recipes < <(code_lines "$readme" | grep -F 'iconv -f UTF-8 -t GBK | od ')
+        ((${#recipes[@]} == 1)) ||
+            fail "$readme has ${#recipes[@]} recipe lines in its code blocks, expected 1"
+        recipe=${recipes[0]}
+        [[ $recipe =~ ^echo\ \"[^\"]+\"\ \| ]] ||
+            fail "the recipe does not start with echo \"MESSAGE\" |: $recipe"
+        pipeline=${recipe#echo \"*\" |}
+        count=0
+        while read -r behaviour message; do
+            literal=$(echo "$message" | bash -c "$pipeline") ||
+                fail "the recipe failed on the $behaviour message"
+            grep -qF "$literal" src/person.cpp ||
+                fail "for the $behaviour message the recipe prints $literal, which src/person.cpp does not hold"
+            count=$((count + 1))
+        done <tests/messages.txt
+        # And on the README's own example, whose escapes the README shows in the definition it
+        # walks through.
+        example=${recipe#echo \"}
+        example=${example%%\"*}
+        literal=$(echo "$example" | bash -c "$pipeline") || fail "the recipe failed on its example"
+        grep -qF "std::cout << $literal;" "$readme" ||
+            fail "for its example the recipe prints $literal, which $readme does not show written out"
+        echo "the recipe in $readme gives each of the $count messages as src/person.cpp writes it"
+    done
+}
+
+# The docs name the version the project has. The release archives take their names,
+# person-VERSION-..., from the version of the project() line in CMakeLists.txt; every
+# person-VERSION the docs hold (any version after "person-") must be that one. The docs must hold
+# at least one, so that the check cannot pass on docs it no longer finds a version in.
+check_version() {
+    local project_lines project_line version named place named_version wrong=0
+    mapfile -t project_lines < <(grep -n '^project(.*VERSION' CMakeLists.txt)
+    ((${#project_lines[@]} == 1)) ||
+        fail "CMakeLists.txt has ${#project_lines[@]} lines that start project( and name a VERSION, expected 1"
+    [[ ${project_lines[0]} =~ ^([0-9]+):.*\ VERSION\ +([0-9]+(\.[0-9]+)*)([[:space:]]|\)|$) ]] ||
+        fail "CMakeLists.txt: no version after VERSION in: ${project_lines[0]#*:}"
+    project_line=${BASH_REMATCH[1]}
+    version=${BASH_REMATCH[2]}
+    # FILE:LINE:person-VERSION for each one the docs hold; the manual page may write the hyphen
+    # as troff's \-.
+    mapfile -t named < <(grep -onE 'person(\\)?-v?[0-9]+(\.[0-9]+)*' "${docs[@]}" doc/person.1)
+    ((${#named[@]})) || fail "no person-VERSION in ${docs[*]} doc/person.1"
+    for place in "${named[@]}"; do
+        named_version=${place##*-}
+        if [[ $named_version != "$version" ]]; then
+            printf '%s: %s: %s, but CMakeLists.txt:%s gives the project version %s\n' \
+                "$script" "${place%:*}" "${place##*:}" "$project_line" "$version" >&2
+            wrong=$((wrong + 1))
+        fi
+    done
+    ((wrong == 0)) || exit 1
+    echo "the docs name person-$version in ${#named[@]} places, the version of CMakeLists.txt:$project_line"
+}
+
+# release/docs.txt, the one list of the docs, names every doc at the top of the tree and nothing
+# else, so that a new doc cannot miss the release or the checks of the docs.
+check_list() {
+    local listed tracked
+    listed=$(printf '%s\n' "${docs[@]}" | LC_ALL=C sort)
+    tracked=$(git ls-files -- '*.md' LICENSE | grep -v / | LC_ALL=C sort)
+    [[ $listed == "$tracked" ]] || {
+        diff -u --label release/docs.txt --label "the docs at the top of the tree" \
+            <(printf '%s\n' "$listed") <(printf '%s\n' "$tracked") >&2 || true
+        fail "release/docs.txt does not list exactly the docs at the top of the tree"
+    }
+    echo "release/docs.txt lists the $(wc -l <<<"$listed") docs at the top of the tree"
+}
+
+# The manual page renders without a warning, on a UTF-8 terminal and on an ASCII one.
+check_manpage() {
+    local locale warnings
+    for locale in C.UTF-8 C; do
+        warnings=$(LC_ALL=$locale man --warnings -l doc/person.1 2>&1 >/dev/null)
+        [[ -z $warnings ]] || fail "doc/person.1 under LC_ALL=$locale: $warnings"
+    done
+    echo "doc/person.1 renders without a warning under C.UTF-8 and C"
+}
+
+# The byte counts the docs give, "N bytes", "N 个字节" or "N in all", are those of the program's
+# output, counted here from tests/messages.txt in GBK: each of its lines, all of them, and all of
+# them with CR LF line ends. A count smaller than the shortest line counts a character's bytes,
+# which this leaves alone. The docs must give the whole count somewhere.
+check_byte_counts() {
+    local lengths total lines shortest counts place count wrong=0 found=0
+    expected_output >"$work/output"
+    mapfile -t lengths < <(LC_ALL=C awk '{ print length($0) + 1 }' "$work/output")
+    total=$(wc -c <"$work/output")
+    lines=${#lengths[@]}
+    shortest=$(printf '%s\n' "${lengths[@]}" | sort -n | head -1)
+    mapfile -t counts < <(LC_ALL=C.UTF-8 grep -onE '[0-9]+ (bytes|个字节|in all)' "${docs[@]}" doc/person.1)
+    for place in "${counts[@]}"; do
+        count=${place##*:}
+        count=${count%% *}
+        ((count >= shortest)) || continue
+        ((count != total)) || found=$((found + 1))
+        if ! printf '%s\n' "${lengths[@]}" "$total" "$((total + lines))" | grep -qx "$count"; then
+            printf '%s: %s: %s, but the program writes %s bytes (%s with CR LF), in lines of %s\n' \
+                "$script" "${place%:*}" "${place##*:}" "$total" "$((total + lines))" \
+                "$(printf '%s\n' "${lengths[@]}" | sort -un | paste -sd/ -)" >&2
+            wrong=$((wrong + 1))
+        fi
+    done
+    ((wrong == 0)) || exit 1
+    ((found)) || fail "no doc gives the $total bytes the program writes"
+    echo "the docs give the program's byte counts as tests/messages.txt makes them, $total in $found places"
+}
+
+# The docs that list what the zip holds name its docs as they ship, NAME.txt for each of
+# release/docs.txt, and no other .txt file: the zip's entry, from the line that names
+# person-VERSION-win32.zip first, through the lines that continue it, indented further.
+check_zip_docs() {
+    local shipped doc listed found=0
+    shipped=$(printf '%s\n' "${docs[@]}" | sed 's/\.md$//; s/$/.txt/' | LC_ALL=C sort)
+    for doc in "${docs[@]}"; do
+        listed=$(awk '
+            entry && /^     / { print; next }
+            { entry = 0 }
+            /^( *|- )`?person-[0-9.]+-win32\.zip`?/ { entry = 1; print }' "$doc" |
+            LC_ALL=C grep -oE '[A-Za-z0-9_.-]+\.txt' | LC_ALL=C sort -u || true)
+        [[ -n $listed ]] || continue
+        found=$((found + 1))
+        [[ $listed == "$shipped" ]] || {
+            diff -u --label "the docs the zip ships" --label "$doc" <(echo "$shipped") \
+                <(echo "$listed") >&2 || true
+            fail "$doc does not name the zip's docs as release/docs.txt makes them"
+        }
+    done
+    ((found)) || fail "no doc lists the .txt files of person-VERSION-win32.zip"
+    echo "the $found docs that list the zip's files name its $(wc -l <<<"$shipped") docs as they ship"
+}
+
+# Where a learner picks a preset in Visual Studio, the docs name it by what Visual Studio shows:
+# its displayName. A doc writes that label in quotes, then the preset's name in code in brackets:
+# "On Windows: ..." (`msvc-dev`), or in Chinese “On Windows: ...”（`msvc-dev`）. Each such pair must
+# be a configure preset that Visual Studio lists on Windows, with the displayName
+# CMakePresets.json gives it now. A paragraph or list item that names the configure preset box
+# ("configure preset", 配置预设) may name a preset only so. The docs must hold at least one pair,
+# so that the check cannot pass on docs that lost them all.
+# shellcheck disable=SC2016 # the backquotes are Markdown's, around code, and ${hostSystemName} CMake's
+check_vs_presets() {
+    # grep and sed read the Chinese quotes and brackets as characters, not bytes.
+    export LC_ALL=C.UTF-8
+
+    # listed FOLDER: the configure presets that cmake lists for the CMakePresets.json in FOLDER,
+    # each as "NAME<tab>LABEL", the label being the displayName, or the name where it has none.
+    listed() {
+        (cd "$1" && cmake --list-presets=all) >"$work/listing" ||
+            fail "cmake cannot list the presets of $1/CMakePresets.json: see above"
+        awk '/^Available / { configure = ($0 == "Available configure presets:"); next }
+            configure && match($0, /^  "[^"]+"/) {
+                name = substr($0, 4, RLENGTH - 4)
+                label = substr($0, RLENGTH + 1)
+                sub(/^ +- /, "", label)
+                sub(/^ +$/, "", label)
+                print name "\t" (label == "" ? name : label)
+            }' "$work/listing"
+    }
+
+    # Visual Studio lists a preset where its condition holds on Windows: a copy of the file in which
+    # the host's name reads Windows shows which.
+    mkdir "$work/windows"
+    sed 's/\${hostSystemName}/Windows/g' CMakePresets.json >"$work/windows/CMakePresets.json"
+    declare -A windows_label any_label
+    while IFS=$'\t' read -r name label; do
+        windows_label[$name]=$label
+        any_label[$name]=$label
+    done < <(listed "$work/windows")
+    while IFS=$'\t' read -r name label; do any_label[$name]=$label; done < <(listed "$root")
+    ((${#windows_label[@]})) || fail "cmake lists no configure preset on Windows"
+
+    # Each paragraph or list item outside code blocks, on one line, as "DOC:LINE<tab>TEXT".
+    for doc in "${markdown_docs[@]}"; do
+        awk -v doc="$doc" '
+            function flush() { if (text != "") print doc ":" start "\t" text; text = "" }
+            /^ *```/ { flush(); fenced = !fenced; next }
+            fenced { next }
+            /^$/ || /^#/ { flush(); next }
+            /^ *([-*]|[0-9]+\.) / { flush() }
+            { if (text == "") start = FNR; text = text (text == "" ? "" : " ") $0 }
+            END { flush() }' "$doc"
+    done >"$work/units"
+
+    pair='("[^"]+"|“[^”]+”) ?[(（]`[^`]+`[)）]'
+    mapfile -t places < <(cut -f1 "$work/units")
+    wrong=0 pairs=0
+    while IFS=: read -r unit text; do
+        place=${places[unit - 1]}
+        name=$(sed -E 's/.*`([^`]+)`[)）]$/\1/' <<<"$text")
+        label=$(sed -E 's/^["“](.*)["”] ?[(（]`[^`]+`[)）]$/\1/' <<<"$text")
+        pairs=$((pairs + 1))
+        if [[ -z ${windows_label[$name]+set} ]]; then
+            printf '%s: %s: Visual Studio on Windows lists no configure preset %s\n' \
+                "$fail_prefix" "$place" "$name" >&2
+            wrong=$((wrong + 1))
+        elif [[ $label != "${windows_label[$name]}" ]]; then
+            printf '%s: %s: "%s" (`%s`), but Visual Studio shows %s as "%s", its displayName in CMakePresets.json\n' \
+                "$fail_prefix" "$place" "$label" "$name" "$name" "${windows_label[$name]}" >&2
+            wrong=$((wrong + 1))
+        fi
+    done < <(grep -noE "$pair" "$work/units")
+    ((pairs)) || fail "the docs name no preset as Visual Studio shows it, \"DISPLAYNAME\" (\`NAME\`)"
+
+    # Where the configure preset box is named, what is left once the pairs are taken out must name
+    # no preset in code.
+    while IFS=$'\t' read -r place text; do
+        rest=$(sed -E "s/$pair//g" <<<"$text")
+        for name in "${!any_label[@]}"; do
+            [[ $rest == *"\`$name\`"* ]] || continue
+            printf '%s: %s: names the preset `%s` by its name where a learner picks it in Visual Studio, which shows "%s": write "%s" (`%s`)\n' \
+                "$fail_prefix" "$place" "$name" "${any_label[$name]}" "${any_label[$name]}" "$name" >&2
+            wrong=$((wrong + 1))
+        done
+    done < <(grep -iE $'\t.*(configure preset|配置预设)' "$work/units")
+    ((wrong == 0)) || exit 1
+    echo "the docs name $pairs presets as Visual Studio shows them, by their displayName"
+}
+
+mapfile -t all_checks < <(declare -F | sed -n 's/^declare -f check_//p')
+(($#)) || set -- "${all_checks[@]}"
+failed=()
+for check in "$@"; do
+    declare -F "check_$check" >/dev/null || fail "no check $check; there are: ${all_checks[*]}"
+    # Each in a shell of its own, so that one that fails leaves the others to run. errexit holds
+    # in the subshell only outside a condition, hence no if.
+    set +e
+    (
+        set -e
+        fail_prefix="$script: $check"
+        work=$work/$check
+        mkdir "$work"
+        "check_$check"
+    ) | sed "s/^/$check: /"
+    status=${PIPESTATUS[0]}
+    set -e
+    ((status == 0)) || failed+=("$check")
+done
+((${#failed[@]} == 0)) || fail "these checks of the docs failed: ${failed[*]}"
