@@ -7,7 +7,7 @@
 # of every file it opens or looks up while it runs; both programs run as end_to_end.sh runs the
 # built ones, the Windows one under a new Wine prefix; the launcher a Windows user
 # double-clicks, run from another folder, out of one whose name has a space and Chinese in it;
-# the READMEs' console block, typed in that folder; that every name the docs give for the
+# the docs' console block, typed in that folder; that every name the docs give for the
 # release is one it makes; and the docs' lines for an archive, run against it.
 # It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
 # container with Docker's default profile, which allows ptrace.
@@ -259,11 +259,11 @@ head -c "$expected_bytes" "$work/launcher.out" | cmp -s - "$work/expected" ||
         "$(od -An -c "$work/launcher.out" | head -5)"
 echo "run-person.cmd: the program's $expected_bytes bytes, from $windows_path"
 
-# The READMEs' console block, for a console of one's own: the bat block with a chcp line, its
-# lines as written in a batch file, run in the unpacked folder on a terminal, on which alone Wine
-# gives cmd a console whose code page chcp can set. The program writes the same bytes in every
-# code page, and only one in 936 shows them as Chinese, so a chcp after the block, a witness,
-# must find the console there; before the block it must find it elsewhere, or that shows nothing.
+# The docs' console block, for a console of one's own: each bat block with a chcp line, its lines
+# as written in a batch file, run in the unpacked folder on a terminal, on which alone Wine gives
+# cmd a console whose code page chcp can set. The program writes the same bytes in every code
+# page, and only one in 936 shows them as Chinese, so a chcp after the block, a witness, must
+# find the console there; before the block it must find it elsewhere, or that shows nothing.
 on_console() {
     local batch=$1 out=$2 command
     command=$(printf '%q ' "$root/windows/run-in-wine.sh" "$wine_prefix" cmd /c \
@@ -283,30 +283,35 @@ code_page=$(witnessed_code_page "$work/witness.out")
 [[ $code_page != 936 ]] ||
     fail "the console is in code page 936 before anything sets it, so this shows nothing"
 echo "a console of one's own starts in code page $code_page"
-for readme in "${docs[@]}"; do
-    [[ $readme == README*.md ]] || continue
-    mapfile -t blocks < <(code_blocks "$root/$readme" |
-        awk -F '\t' '$2 == "bat" && $5 ~ /^chcp / { print $1 }' | sort -u)
-    ((${#blocks[@]} == 1)) ||
-        fail "$readme has ${#blocks[@]} bat blocks with a chcp line, expected 1: the console block"
-    {
-        printf '@echo off\r\n'
-        code_blocks "$root/$readme" | awk -F '\t' -v block="${blocks[0]}" '
-            $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); printf "%s\r\n", $0 }'
-        printf 'chcp\r\n'
-    } >"$work/console-block.cmd"
-    on_console "$work/console-block.cmd" "$work/console-block.out"
-    code_page=$(witnessed_code_page "$work/console-block.out")
-    [[ $code_page == 936 ]] ||
-        fail "$readme's console block leaves the console in code page $code_page, where the program's" \
-            "GBK is not Chinese: its chcp line must set 936"
-    head -n -1 "$work/console-block.out" | tail -c "$expected_bytes" | cmp -s - "$work/expected" ||
-        fail "$readme's console block, run in the unpacked folder, did not end in the program's" \
-            "$expected_bytes bytes: person.exe must be its last line, after chcp. It wrote, at its end:" \
-            "$(od -An -c "$work/console-block.out" | tail -5)"
-    echo "$readme: its console block, run in the unpacked folder, leaves code page 936 and" \
-        "the program's $expected_bytes bytes"
+ran=0
+for doc in "${docs[@]}"; do
+    [[ $doc == *.md ]] || continue
+    code_blocks "$root/$doc" >"$work/blocks"
+    mapfile -t blocks < <(awk -F '\t' '$2 == "bat" && $5 ~ /^chcp / { print $1 }' "$work/blocks" | uniq)
+    for block in "${blocks[@]}"; do
+        first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
+        {
+            printf '@echo off\r\n'
+            awk -F '\t' -v block="$block" '
+                $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); printf "%s\r\n", $0 }' \
+                "$work/blocks"
+            printf 'chcp\r\n'
+        } >"$work/console-block.cmd"
+        on_console "$work/console-block.cmd" "$work/console-block.out"
+        code_page=$(witnessed_code_page "$work/console-block.out")
+        [[ $code_page == 936 ]] ||
+            fail "$doc:$first_line: its console block leaves the console in code page $code_page," \
+                "where the program's GBK is not Chinese: its chcp line must set 936"
+        head -n -1 "$work/console-block.out" | tail -c "$expected_bytes" | cmp -s - "$work/expected" ||
+            fail "$doc:$first_line: its console block, run in the unpacked folder, did not end in the" \
+                "program's $expected_bytes bytes: person.exe must be its last line, after chcp. It" \
+                "wrote, at its end: $(od -An -c "$work/console-block.out" | tail -5)"
+        echo "$doc:$first_line: its console block, run in the unpacked folder, leaves code page 936" \
+            "and the program's $expected_bytes bytes"
+        ran=$((ran + 1))
+    done
 done
+((ran)) || fail "no doc has a console block, a bat block with a chcp line"
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
 
 echo "== the names the docs give for the release"
