@@ -471,7 +471,7 @@ check_anchors() {
 # the manual page as man renders it. Each such section must give every one of the program's own,
 # and no number that is none of them, but for the terms of a sum that explains one (128 + 13).
 check_exit_statuses() {
-    local own signals asserted for_signals doc stated sections=0 wrong=0
+    local own signals asserted for_signals doc stated translation original sections=0 wrong=0 with_section=()
     own=$(grep -oE '\bexpect_status [0-9]+\b' tests/end_to_end.sh | grep -oE '[0-9]+$' | sort -u)
     [[ -n $own ]] || fail "tests/end_to_end.sh asserts no exit status with expect_status N"
     signals=$(grep -oE '\bexpect_status \$\(\(128 \+ \$\(kill -l [A-Z]+\)\)\)' tests/end_to_end.sh |
@@ -498,6 +498,7 @@ check_exit_statuses() {
         fi >"$work/section"
         [[ -s $work/section ]] || continue
         sections=$((sections + 1))
+        with_section+=("$doc")
         # Numbers on their own: not in a word such as x86 or C4996, nor in one such as 1.0.
         stated=$(LC_ALL=C sed -E 's/[0-9]+ *\+ *[0-9]+//g' "$work/section" |
             LC_ALL=C grep -oP '(?<![A-Za-z0-9_.])[0-9]+(?![A-Za-z0-9_]|\.[0-9])' | sort -u || true)
@@ -511,6 +512,16 @@ check_exit_statuses() {
     done
     ((wrong == 0)) ||
         fail "the exit statuses of $wrong docs are not those tests/end_to_end.sh asserts, as above"
+    # A translation has the section where its original has it, so that neither goes unchecked.
+    for translation in "${translations[@]}"; do
+        original=${translation%.zh-CN.md}.md
+        [[ " ${with_section[*]} " == *" $translation "* ]] &&
+            [[ " ${with_section[*]} " == *" $original "* ]] && continue
+        [[ " ${with_section[*]} " != *" $translation "* ]] &&
+            [[ " ${with_section[*]} " != *" $original "* ]] && continue
+        fail "of $original and $translation, one has a section on the exit status and the other" \
+            "none: its heading must name it, \"Exit status\" or \"退出状态\""
+    done
     ((sections > 1)) ||
         fail "$sections docs have a section on the exit status, expected the manual page's and more"
     echo "the $sections docs' sections on the exit status state $(paste -sd ' ' <<<"$own")," \
