@@ -312,6 +312,7 @@ for doc in "${docs[@]}"; do
     done
 done
 ((ran)) || fail "no doc has a console block, a bat block with a chcp line"
+
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
 
 echo "== the names the docs give for the release"
@@ -356,6 +357,7 @@ echo "== the docs' lines for the release archives, run against them"
 # folder that holds that archive alone, as downloaded. It must print the program's lines as
 # tests/messages.txt holds them, which iconv turns back from GBK.
 bash "$tests/end_to_end.sh" --expected | iconv -f GBK -t UTF-8 >"$work/expected-text"
+mapfile -t archives < <(listing "$dist" | grep -E '\.(zip|tar\.gz)$')
 ran=0
 for doc in "${docs[@]}"; do
     [[ $doc == *.md ]] || continue
@@ -365,7 +367,7 @@ for doc in "${docs[@]}"; do
         awk -F '\t' -v block="$block" '
             $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); print }' "$work/blocks" >"$work/lines"
         first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
-        for archive in "$linux.tar.gz" "$windows.zip"; do
+        for archive in "${archives[@]}"; do
             grep -qF "$archive" "$work/lines" || continue
             rm -rf "$work/download"
             mkdir "$work/download"
@@ -382,6 +384,6 @@ for doc in "${docs[@]}"; do
     done
 done
 rm -rf "$work/download"
-((ran)) || fail "no doc has a block of shell lines that names $linux.tar.gz or $windows.zip"
+((ran)) || fail "no doc has a block of shell lines that names a release archive: ${archives[*]}"
 
 echo "== the release archives hold what they should, and their programs run on their own"
