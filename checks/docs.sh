@@ -414,6 +414,120 @@ check_vs_presets() {
     echo "the docs name $pairs presets as Visual Studio shows them, by their displayName"
 }
 
+# The anchors GitHub gives the headings of a Markdown doc, one a line: a heading's text as it
+# shows (code spans without their backquotes, a link's text alone), in lower case, every character
+# but letters, digits, spaces, - and _ dropped, each space a -; the second heading with the same
+# anchor gets -1 after it, the third -2, and so on. Lines in fenced code blocks are no headings.
+anchors() {
+    LC_ALL=C.UTF-8 awk '
+        /^ *```/ { fenced = !fenced; next }
+        !fenced && /^#+ / { sub(/^#+ +/, ""); sub(/ +#+ *$/, ""); sub(/ +$/, ""); print }' "$1" |
+        LC_ALL=C.UTF-8 sed -E 's/`//g; s/\[([^]]*)\]\([^)]*\)/\1/g; s/.*/\L&/; s/[^[:alnum:] _-]//g; s/ /-/g' |
+        awk '{ anchor = $0; if (seen[$0]++) anchor = $0 "-" (seen[$0] - 1); print anchor }'
+}
+
+# Every link to a heading, (#ANCHOR) to one of the doc itself or (OTHER.md#ANCHOR) to one of
+# another doc, leads to a heading of that doc, as GitHub makes the anchors. The release's check
+# follows a link to its file only.
+check_anchors() {
+    local doc line target file anchor count=0 wrong=0
+    for doc in "${markdown_docs[@]}"; do
+        while IFS=$'\t' read -r line target; do
+            file=${target%%#*}
+            anchor=${target#*#}
+            [[ -n $file ]] || file=$doc
+            count=$((count + 1))
+            if [[ ! -f $file ]]; then
+                printf '%s: %s:%s: links to %s, but there is no %s\n' "$script" "$doc" "$line" \
+                    "$target" "$file" >&2
+                wrong=$((wrong + 1))
+            elif ! anchors "$file" | grep -qxF -- "$anchor"; then
+                printf '%s: %s:%s: links to %s, but no heading of %s has the anchor %s; its anchors: %s\n' \
+                    "$script" "$doc" "$line" "$target" "$file" "$anchor" \
+                    "$(anchors "$file" | paste -sd ' ')" >&2
+                wrong=$((wrong + 1))
+            fi
+        done < <(LC_ALL=C.UTF-8 awk '
+            /^ *```/ { fenced = !fenced; next }
+            fenced { next }
+            {
+                text = $0
+                while (match(text, /\]\([^) ]*#[^) ]*\)/)) {
+                    target = substr(text, RSTART + 2, RLENGTH - 3)
+                    text = substr(text, RSTART + RLENGTH)
+                    if (target ~ /^#/ || target ~ /^[^:]*\.md#/) printf "%d\t%s\n", FNR, target
+                }
+            }' "$doc")
+    done
+    ((wrong == 0)) || fail "$wrong of the docs' $count links to a heading lead to none, as above"
+    ((count)) || fail "no doc has a link to a heading, so this shows nothing"
+    echo "the docs' $count links to a heading each lead to one"
+}
+
+# The exit statuses the docs state are those the tests assert, read from the expect_status lines
+# of tests/end_to_end.sh: the program's own, expect_status N, and a status the shell reports for a
+# signal that ends it, expect_status $((128 + $(kill -l SIGNAL))). A doc states them in its
+# section whose heading names them: "Exit status" or "退出状态" in a Markdown doc, EXIT STATUS in
+# the manual page as man renders it. Each such section must give every one of the program's own,
+# and no number that is none of them, but for the terms of a sum that explains one (128 + 13).
+check_exit_statuses() {
+    local own signals asserted for_signals doc stated translation original sections=0 wrong=0 with_section=()
+    own=$(grep -oE '\bexpect_status [0-9]+\b' tests/end_to_end.sh | grep -oE '[0-9]+$' | sort -u)
+    [[ -n $own ]] || fail "tests/end_to_end.sh asserts no exit status with expect_status N"
+    signals=$(grep -oE '\bexpect_status \$\(\(128 \+ \$\(kill -l [A-Z]+\)\)\)' tests/end_to_end.sh |
+        grep -oE '[A-Z]+\)' | tr -d ')' | sort -u || true)
+    asserted=$(
+        echo "$own"
+        for signal in $signals; do echo $((128 + $(kill -l "$signal"))); done
+    )
+    asserted=$(sort -u <<<"$asserted")
+    for_signals=$(comm -13 <(echo "$own") <(echo "$asserted") | paste -sd ' ')
+    for doc in "${markdown_docs[@]}" doc/person.1; do
+        if [[ $doc == *.md ]]; then
+            LC_ALL=C.UTF-8 awk '
+                /^ *```/ { fenced = !fenced }
+                !fenced && /^#+ / {
+                    level = index($0, " ") - 1
+                    if (inside && level <= inside) inside = 0
+                    if (tolower($0) ~ /exit status|退出状态/) { inside = level; next }
+                }
+                inside' "$doc"
+        else
+            MANWIDTH=200 LC_ALL=C.UTF-8 man --local-file "$doc" 2>/dev/null |
+                awk '/^[A-Z]/ { inside = ($0 == "EXIT STATUS"); next } inside'
+        fi >"$work/section"
+        [[ -s $work/section ]] || continue
+        sections=$((sections + 1))
+        with_section+=("$doc")
+        # Numbers on their own: not in a word such as x86 or C4996, nor in one such as 1.0.
+        stated=$(LC_ALL=C sed -E 's/[0-9]+ *\+ *[0-9]+//g' "$work/section" |
+            LC_ALL=C grep -oP '(?<![A-Za-z0-9_.])[0-9]+(?![A-Za-z0-9_]|\.[0-9])' | sort -u || true)
+        if [[ -n $(comm -23 <(echo "$own") <(echo "$stated")) ||
+            -n $(comm -13 <(echo "$asserted") <(echo "$stated")) ]]; then
+            printf '%s: %s: its section on the exit status states %s, but the tests assert %s%s\n' \
+                "$script" "$doc" "$(paste -sd ' ' <<<"${stated:-nothing}")" \
+                "$(paste -sd ' ' <<<"$own")" "${for_signals:+, and $for_signals for a signal}" >&2
+            wrong=$((wrong + 1))
+        fi
+    done
+    ((wrong == 0)) ||
+        fail "the exit statuses of $wrong docs are not those tests/end_to_end.sh asserts, as above"
+    # A translation has the section where its original has it, so that neither goes unchecked.
+    for translation in "${translations[@]}"; do
+        original=${translation%.zh-CN.md}.md
+        [[ " ${with_section[*]} " == *" $translation "* ]] &&
+            [[ " ${with_section[*]} " == *" $original "* ]] && continue
+        [[ " ${with_section[*]} " != *" $translation "* ]] &&
+            [[ " ${with_section[*]} " != *" $original "* ]] && continue
+        fail "of $original and $translation, one has a section on the exit status and the other" \
+            "none: its heading must name it, \"Exit status\" or \"退出状态\""
+    done
+    ((sections > 1)) ||
+        fail "$sections docs have a section on the exit status, expected the manual page's and more"
+    echo "the $sections docs' sections on the exit status state $(paste -sd ' ' <<<"$own")," \
+        "as the tests assert"
+}
+
 mapfile -t all_checks < <(declare -F | sed -n 's/^declare -f check_//p')
 (($#)) || set -- "${all_checks[@]}"
 failed=()

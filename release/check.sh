@@ -5,8 +5,10 @@
 # link to and name only files it holds; the README's checksum line, for one archive downloaded;
 # the properties of both programs that make them run on their own, and for the Linux one a trace
 # of every file it opens or looks up while it runs; both programs run as end_to_end.sh runs the
-# built ones, the Windows one under a new Wine prefix; and the launcher a Windows user
-# double-clicks, run from another folder, out of one whose name has a space and Chinese in it.
+# built ones, the Windows one under a new Wine prefix; the launcher a Windows user
+# double-clicks, run from another folder, out of one whose name has a space and Chinese in it;
+# the docs' console block, typed in that folder; that every name the docs give for the
+# release is one it makes; and the docs' lines for an archive, run against it.
 # It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
 # container with Docker's default profile, which allows ptrace.
 #
@@ -20,7 +22,7 @@ dist=$(realpath "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 tests=$root/tests
 
-need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath
+need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath script
 
 version=$(sed -n 's/^project(person VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || fail "no version in the project() line of CMakeLists.txt"
@@ -256,6 +258,132 @@ head -c "$expected_bytes" "$work/launcher.out" | cmp -s - "$work/expected" ||
     fail "run-person.cmd, run from another folder, did not bring the program's $expected_bytes bytes:" \
         "$(od -An -c "$work/launcher.out" | head -5)"
 echo "run-person.cmd: the program's $expected_bytes bytes, from $windows_path"
+
+# The docs' console block, for a console of one's own: each bat block with a chcp line, its lines
+# as written in a batch file, run in the unpacked folder on a terminal, on which alone Wine gives
+# cmd a console whose code page chcp can set. The program writes the same bytes in every code
+# page, and only one in 936 shows them as Chinese, so a chcp after the block, a witness, must
+# find the console there; before the block it must find it elsewhere, or that shows nothing.
+on_console() {
+    local batch=$1 out=$2 command
+    command=$(printf '%q ' "$root/windows/run-in-wine.sh" "$wine_prefix" cmd /c \
+        "$(LC_ALL=C.UTF-8 WINEPREFIX=$wine_prefix winepath -w "$batch" 2>/dev/null)")
+    (cd "$unpacked/$windows" && LC_ALL=C.UTF-8 timeout 60 script --quiet --return \
+        --command "$command >$(printf '%q' "$out")" /dev/null </dev/null >/dev/null 2>&1) ||
+        fail "cmd did not run $batch on a terminal"
+}
+# The code page that the witness, the last line of a run's output, reports.
+witnessed_code_page() {
+    tail -n 1 "$1" | tr -d '\r' | grep -oE '[0-9]+$' ||
+        fail "chcp reported no code page: $(tail -n 1 "$1")"
+}
+printf '@echo off\r\nchcp\r\n' >"$work/witness.cmd"
+on_console "$work/witness.cmd" "$work/witness.out"
+code_page=$(witnessed_code_page "$work/witness.out")
+[[ $code_page != 936 ]] ||
+    fail "the console is in code page 936 before anything sets it, so this shows nothing"
+echo "a console of one's own starts in code page $code_page"
+ran=0
+for doc in "${docs[@]}"; do
+    [[ $doc == *.md ]] || continue
+    code_blocks "$root/$doc" >"$work/blocks"
+    mapfile -t blocks < <(awk -F '\t' '$2 == "bat" && $5 ~ /^chcp / { print $1 }' "$work/blocks" | uniq)
+    for block in "${blocks[@]}"; do
+        first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
+        {
+            printf '@echo off\r\n'
+            awk -F '\t' -v block="$block" '
+                $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); printf "%s\r\n", $0 }' \
+                "$work/blocks"
+            printf 'chcp\r\n'
+        } >"$work/console-block.cmd"
+        on_console "$work/console-block.cmd" "$work/console-block.out"
+        code_page=$(witnessed_code_page "$work/console-block.out")
+        [[ $code_page == 936 ]] ||
+            fail "$doc:$first_line: its console block leaves the console in code page $code_page," \
+                "where the program's GBK is not Chinese: its chcp line must set 936"
+        head -n -1 "$work/console-block.out" | tail -c "$expected_bytes" | cmp -s - "$work/expected" ||
+            fail "$doc:$first_line: its console block, run in the unpacked folder, did not end in the" \
+                "program's $expected_bytes bytes: person.exe must be its last line, after chcp. It" \
+                "wrote, at its end: $(od -An -c "$work/console-block.out" | tail -5)"
+        echo "$doc:$first_line: its console block, run in the unpacked folder, leaves code page 936" \
+            "and the program's $expected_bytes bytes"
+        ran=$((ran + 1))
+    done
+done
+((ran)) || fail "no doc has a console block, a bat block with a chcp line"
+
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
+
+echo "== the names the docs give for the release"
+# Every name of the release that a doc gives must be one the release makes, as dist/ and the
+# unpacked archives hold it: an archive, its folder or a path in it (person-VERSION...), a path
+# in the tarball's folder (bin/..., share/...), a list of checksums (...SUMS), and a launcher
+# (NAME.cmd), this one by its name alone, since the docs name its source, release/run-person.cmd,
+# too.
+made=$(
+    listing "$dist"
+    listing "$work/linux"
+    listing "$work/windows"
+    listing "$work/linux/$linux"
+    listing "$work/windows/$windows"
+)
+wrong=0 count=0
+while IFS=: read -r doc line name; do
+    # A sentence may end just after a name.
+    name=${name%"${name##*[!.]}"}
+    count=$((count + 1))
+    if [[ $name == *.cmd ]]; then
+        grep -q "\(^\|/\)${name//./\\.}\$" <<<"$made" && continue
+    else
+        grep -qxF -e "$name" -e "$name/" <<<"$made" && continue
+    fi
+    # For a path, what the archive's folder holds; for any other name, what dist/ holds.
+    case $name in
+    */*) holds=$(listing "$work/linux" && listing "$work/windows") ;;
+    *) holds=$(listing "$dist") ;;
+    esac
+    printf '%s: %s:%s: %s, which the release does not make: it makes %s\n' "$script" "$doc" "$line" \
+        "$name" "$(grep -v '/$' <<<"$holds" | paste -sd ' ')" >&2
+    wrong=$((wrong + 1))
+done < <(cd "$root" && LC_ALL=C.UTF-8 grep -HnoP \
+    '(?<![A-Za-z0-9_./-])(person-[0-9][A-Za-z0-9._/-]*|[A-Za-z0-9_-]+\.cmd|[A-Z0-9]*SUMS|(bin|share)/[A-Za-z0-9._/-]*)' \
+    "${docs[@]}")
+((wrong == 0)) || fail "the docs give $wrong names of the release that it does not make, as above"
+echo "the docs give names of the release $count times, each one that it makes"
+
+echo "== the docs' lines for the release archives, run against them"
+# Each block of shell lines in a doc that names a release archive, run as written in an empty
+# folder that holds that archive alone, as downloaded. It must print the program's lines as
+# tests/messages.txt holds them, which iconv turns back from GBK.
+bash "$tests/end_to_end.sh" --expected | iconv -f GBK -t UTF-8 >"$work/expected-text"
+mapfile -t archives < <(listing "$dist" | grep -E '\.(zip|tar\.gz)$')
+ran=0
+for doc in "${docs[@]}"; do
+    [[ $doc == *.md ]] || continue
+    code_blocks "$root/$doc" >"$work/blocks"
+    mapfile -t blocks < <(awk -F '\t' '$2 == "sh" { print $1 }' "$work/blocks" | uniq)
+    for block in "${blocks[@]}"; do
+        awk -F '\t' -v block="$block" '
+            $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); print }' "$work/blocks" >"$work/lines"
+        first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
+        for archive in "${archives[@]}"; do
+            grep -qF "$archive" "$work/lines" || continue
+            rm -rf "$work/download"
+            mkdir "$work/download"
+            cp "$dist/$archive" "$work/download/"
+            (cd "$work/download" && bash -e -o pipefail "$work/lines" </dev/null) >"$work/lines.out" ||
+                fail "$doc:$first_line: its lines for $archive fail on it; its files are" \
+                    "$(listing "$work/download" | grep -v '/$' | paste -sd ' ')"
+            diff -u --label "the program's lines" --label "$doc:$first_line" "$work/expected-text" \
+                "$work/lines.out" >&2 ||
+                fail "$doc:$first_line: its lines for $archive do not print the program's lines"
+            echo "$doc:$first_line: its lines for $archive print the program's lines from it"
+            ran=$((ran + 1))
+        done
+    done
+done
+rm -rf "$work/download"
+((ran)) || fail "no doc has a block of shell lines that names a release archive: ${archives[*]}"
 
 echo "== the release archives hold what they should, and their programs run on their own"

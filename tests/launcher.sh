@@ -5,7 +5,8 @@
 # and writes the console's output code page to code-page.txt beside itself. Wine gives a
 # program a console only when its standard input is a terminal, so each run is on one that script
 # makes, whose keys come from a named pipe. What Wine's console shows is no witness of what
-# Windows shows, so this checks the code page and the waiting, not the text.
+# Windows shows, so this checks the code page and the waiting, and of the text only that the
+# launcher shows what cmd's own pause shows as it waits.
 #
 # usage: tests/launcher.sh LAUNCHER PROBE COMMAND...
 #   LAUNCHER  release/run-person.cmd
@@ -84,6 +85,26 @@ read_code_page() {
     code_page=$(<"$folder/code-page.txt")
 }
 
+# What the terminal shows, less its control sequences, carriage returns and blank lines.
+shown() {
+    LC_ALL=C sed -E $'s/\e\\[[0-9;?]*[A-Za-z]//g; s/\r//g' "$work/terminal" | grep -v '^$' || true
+}
+
+# What cmd's pause shows as it waits for a key, on this terminal: the line that tells a user
+# that a key closes the window, which the launcher must show too.
+start_on_terminal cmd /c pause
+tries=$((time_limit * 10))
+until [[ -n $(shown) ]] || ! running; do
+    ((--tries)) || stop_and_fail "cmd's pause showed nothing in $time_limit s"
+    sleep 0.1
+done
+printf '\r' >&3
+wait_for_end
+((status == 0)) || fail "cmd /c pause exited with status $status"
+prompt=$(shown | tail -n 1)
+[[ -n $prompt ]] || fail "cmd's pause showed nothing, so this shows nothing"
+echo "cmd's pause shows '$prompt'"
+
 # The console's code page when nothing sets it: the probe started alone. It must not be 936
 # already, or a launcher that did not set it would pass.
 start_on_terminal 'launcher\person.exe'
@@ -113,4 +134,7 @@ printf '\r' >&3
 wait_for_end
 ((status != 124)) || fail "run-person.cmd did not end in $time_limit s after a key was pressed"
 ((status == 0)) || fail "run-person.cmd exited with status $status after a key was pressed"
+shown | grep -qF "$prompt" ||
+    fail "run-person.cmd waited without showing '$prompt', and a user does not know that a key" \
+        "closes the window: its pause must not be sent to nul"
 echo "run-person.cmd ended once a key was pressed"
