@@ -83,7 +83,7 @@ for (const line of written.trimEnd().split("\n")) {
 }
 
 // The Linux job: .ci/run in a Debian container, on each system CONTRIBUTING.md says it runs on.
-const [linuxId, linux] = job("running .ci/run whole", (job) => runs(job, /^\s*bash \.ci\/run\s*$/m));
+const [linuxId, linux] = job("running .ci/run whole", (job) => runs(job, /^\s*bash \.ci\/run( --jobs( [0-9]+)?)?\s*$/m));
 const debian = (linux.strategy?.matrix?.debian ?? []).map(String);
 for (const version of ["12", "13"]) {
     if (!debian.includes(version))
