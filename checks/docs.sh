@@ -227,14 +227,9 @@ check_escape_recipe() {
 # person-VERSION the docs hold (any version after "person-") must be that one. The docs must hold
 # at least one, so that the check cannot pass on docs it no longer finds a version in.
 check_version() {
-    local project_lines project_line version named place named_version wrong=0
-    mapfile -t project_lines < <(grep -n '^project(.*VERSION' CMakeLists.txt)
-    ((${#project_lines[@]} == 1)) ||
-        fail "CMakeLists.txt has ${#project_lines[@]} lines that start project( and name a VERSION, expected 1"
-    [[ ${project_lines[0]} =~ ^([0-9]+):.*\ VERSION\ +([0-9]+(\.[0-9]+)*)([[:space:]]|\)|$) ]] ||
-        fail "CMakeLists.txt: no version after VERSION in: ${project_lines[0]#*:}"
-    project_line=${BASH_REMATCH[1]}
-    version=${BASH_REMATCH[2]}
+    local project_line version named place named_version wrong=0
+    version=$(project_version)
+    project_line=$(grep -n '^project(.*VERSION' CMakeLists.txt | cut -d: -f1)
     # FILE:LINE:person-VERSION for each one the docs hold; the manual page may write the hyphen
     # as troff's \-.
     mapfile -t named < <(grep -onE 'person(\\)?-v?[0-9]+(\.[0-9]+)*' "${docs[@]}" doc/person.1)

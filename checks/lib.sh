@@ -15,6 +15,18 @@ fail() {
     exit 1
 }
 
+# project_version: the version of the project() line of CMakeLists.txt, the version's one home,
+# as MAJOR.MINOR.PATCH; fails where there is not exactly one such line.
+project_version() {
+    local project_lines
+    mapfile -t project_lines < <(grep '^project(.*VERSION' "$root/CMakeLists.txt")
+    ((${#project_lines[@]} == 1)) ||
+        fail "CMakeLists.txt has ${#project_lines[@]} lines that start project( and name a VERSION, expected 1"
+    [[ ${project_lines[0]} =~ \ VERSION\ +([0-9]+\.[0-9]+\.[0-9]+)([[:space:]]|\)|$) ]] ||
+        fail "CMakeLists.txt: no version MAJOR.MINOR.PATCH after VERSION in: ${project_lines[0]}"
+    echo "${BASH_REMATCH[1]}"
+}
+
 # without_warnings WHAT COMMAND...: runs COMMAND, a build line of the docs, and fails naming WHAT
 # where it fails or says anything on standard error: a learner takes a warning for a fault.
 without_warnings() {

@@ -9,8 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 
 (($# == 1)) || fail "usage: release/check-tag.sh TAG"
 tag=$1
-version=$(sed -n 's/^project(person VERSION \([0-9]*\.[0-9]*\.[0-9]*\)[ )].*/\1/p' "$root/CMakeLists.txt")
-[[ -n $version ]] || fail "no version MAJOR.MINOR.PATCH in the project() line of CMakeLists.txt"
+version=$(project_version)
 [[ $tag == "v$version" ]] ||
     fail "the tag is $tag, but the version of project() in CMakeLists.txt is $version, whose tag is" \
         "v$version: tag the commit v$version, or bump the version in CMakeLists.txt to the tag's first"

@@ -24,8 +24,7 @@ tests=$root/tests
 
 need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath script
 
-version=$(sed -n 's/^project(person VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[[ -n $version ]] || fail "no version in the project() line of CMakeLists.txt"
+version=$(project_version)
 linux=person-$version-linux-x86_64
 windows=person-$version-win32
 
