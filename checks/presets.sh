@@ -50,5 +50,18 @@ listing=$(listed "$work")
 check Windows configure "$expected_windows_configure"
 check Windows workflow "$expected_workflow"
 
+# Each preset that builds the tests stops at a warning: CI's steps test with them, and a warning
+# that passes there is one that no gate sees.
+testing=()
+for preset in $expected_linux_configure; do
+    [[ $(preset_variable "$preset" BUILD_TESTING) == ON ]] || continue
+    [[ $(preset_variable "$preset" CMAKE_COMPILE_WARNING_AS_ERROR) == ON ]] ||
+        fail "the preset $preset builds the tests, but not with CMAKE_COMPILE_WARNING_AS_ERROR ON:" \
+            "a warning would pass its tests"
+    testing+=("$preset")
+done
+((${#testing[@]})) || fail "no Linux preset builds the tests"
+
+echo "presets: the presets that build the tests stop at a warning: ${testing[*]}"
 echo "presets: Linux lists $expected_linux_configure; Windows lists $expected_windows_configure;" \
     "both list the workflows $expected_workflow"
