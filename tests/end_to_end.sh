@@ -6,16 +6,15 @@
 #
 # usage: end_to_end.sh [--crlf] CASE COMMAND...
 #        end_to_end.sh [--crlf] --all COMMAND...
-#        end_to_end.sh --list
+#        end_to_end.sh --list [posix|traced]
 #        end_to_end.sh [--crlf] --expected
 #   --crlf      expect each line to end in CR LF, as Windows writes text-mode output
 #   CASE        one of the cases below
 #   COMMAND     how to start the program, with any wrapper in front of it
 #   --all       run every case that --list prints
-#   --list      print the cases that run on any build, behind any wrapper, one a line: all but
-#               single_write, terminal_line_writes, terminal_write_error and no_locale_loaded,
-#               which trace the system calls of a native program, and reader_gone, which needs
-#               the POSIX signal SIGPIPE that Windows lacks
+#   --list      print the cases that run on any build, behind any wrapper, one a line; with
+#               posix, those that need a POSIX signal that Windows lacks; with traced, those that
+#               trace the system calls of a native program
 #   --expected  print the program's whole output, in GBK, each line ending in a line feed (or in
 #               CR LF, with --crlf)
 set -euo pipefail
@@ -25,6 +24,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 
 cases=(to_file to_pipe with_arguments stdin_closed stdin_at_end stdin_open_pipe under_locales
     full_device stdout_closed)
+posix_cases=(reader_gone)
+traced_cases=(single_write terminal_line_writes terminal_write_error no_locale_loaded)
 # The locales under_locales runs the program under. Two that every glibc system has, each with the
 # character set it reports when in effect:
 locales=(C=ANSI_X3.4-1968 C.UTF-8=UTF-8)
@@ -88,7 +89,22 @@ if [[ ${1-} == --crlf ]]; then
 fi
 case ${1-} in
 --list)
-    printf '%s\n' "${cases[@]}"
+    # A case that no list names has its code below, but no test runs it.
+    listed=$(printf '%s\n' "${cases[@]}" "${posix_cases[@]}" "${traced_cases[@]}" | LC_ALL=C sort)
+    # shellcheck disable=SC2016 # the $ is sed's and the case's, not the shell's
+    written=$(sed -n '/^case \$case_name in$/,/^esac$/ s/^\([a-z_]*\))$/\1/p' "${BASH_SOURCE[0]}" |
+        LC_ALL=C sort)
+    [[ $listed == "$written" ]] || {
+        diff -u --label "the cases of the lists" --label "the cases written below" \
+            <(echo "$listed") <(echo "$written") >&2 || true
+        fail "the lists of cases at the top and the cases written below differ"
+    }
+    case ${2-} in
+    "") printf '%s\n' "${cases[@]}" ;;
+    posix) printf '%s\n' "${posix_cases[@]}" ;;
+    traced) printf '%s\n' "${traced_cases[@]}" ;;
+    *) fail "--list takes posix, traced or nothing, not ${2-}" ;;
+    esac
     exit 0
     ;;
 --expected)
