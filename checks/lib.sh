@@ -116,9 +116,37 @@ need() {
 mapfile -t mingw_compilers < <(grep -o ' i686-w64-mingw32-g++-[a-z0-9]*' "$root/.ci/packages" | tr -d ' ')
 
 # preset_variable PRESET NAME: the value that the configure preset PRESET gives the cache variable
-# NAME, as cmake reads CMakePresets.json, or nothing.
+# NAME, as CMake reads CMakePresets.json: its own, else that of the first preset it inherits that
+# gives one, with ${sourceDir} and ${presetName} put in; nothing where none gives one. Read here,
+# not from cmake --preset -N, which CMake 4 no longer answers.
 preset_variable() {
-    (cd "$root" && cmake --preset "$1" -N) | sed -n "s/^  $2\(:[A-Z]*\)\{0,1\}=\"\(.*\)\"\$/\2/p"
+    need node
+    node - "$root/CMakePresets.json" "$1" "$2" <<'EOF'
+const [file, name, variable] = process.argv.slice(2);
+const presets = require(file).configurePresets;
+const find = (wanted) => presets.find((preset) => preset.name === wanted);
+const given = (preset) => {
+    const own = preset.cacheVariables?.[variable];
+    if (own !== undefined) return typeof own === "object" && own !== null ? own.value : own;
+    for (const parent of [].concat(preset.inherits ?? [])) {
+        const value = given(find(parent));
+        if (value !== undefined) return value;
+    }
+    return undefined;
+};
+const preset = find(name);
+if (!preset) {
+    console.error(`CMakePresets.json has no configure preset ${name}`);
+    process.exit(1);
+}
+const value = given(preset);
+if (value !== undefined && value !== null)
+    console.log(
+        String(value)
+            .replaceAll("${sourceDir}", require("path").dirname(file))
+            .replaceAll("${presetName}", name),
+    );
+EOF
 }
 
 # npm_package NAME: installs the npm package NAME, at the version .ci/tools/package.json fixes,
