@@ -83,6 +83,25 @@ code_blocks() {
     ' "$1"
 }
 
+# doc_blocks LANGUAGE FOLDER: writes each fenced block in LANGUAGE of the Markdown docs into a
+# file of its own in FOLDER, its lines as code_blocks gives them, and prints "FILE<tab>DOC:LINE"
+# for each, LINE being the block's first.
+doc_blocks() {
+    local language=$1 folder=$2 doc
+    mkdir -p "$folder"
+    for doc in "${docs[@]}"; do
+        [[ $doc == *.md ]] || continue
+        code_blocks "$root/$doc" | awk -F '\t' -v language="$language" -v doc="$doc" -v folder="$folder" '
+            $2 == language {
+                file = folder "/" doc "." $1
+                if (!(file in seen)) { seen[file] = 1; print file "\t" doc ":" $4 }
+                line = $0
+                sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, "", line)
+                print line > file
+            }'
+    done
+}
+
 # code_lines DOC [LANGUAGE...]: the lines of DOC's code blocks in those languages, or of all its
 # code blocks where none is named.
 code_lines() {

@@ -283,33 +283,26 @@ code_page=$(witnessed_code_page "$work/witness.out")
     fail "the console is in code page 936 before anything sets it, so this shows nothing"
 echo "a console of one's own starts in code page $code_page"
 ran=0
-for doc in "${docs[@]}"; do
-    [[ $doc == *.md ]] || continue
-    code_blocks "$root/$doc" >"$work/blocks"
-    mapfile -t blocks < <(awk -F '\t' '$2 == "bat" && $5 ~ /^chcp / { print $1 }' "$work/blocks" | uniq)
-    for block in "${blocks[@]}"; do
-        first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
-        {
-            printf '@echo off\r\n'
-            awk -F '\t' -v block="$block" '
-                $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); printf "%s\r\n", $0 }' \
-                "$work/blocks"
-            printf 'chcp\r\n'
-        } >"$work/console-block.cmd"
-        on_console "$work/console-block.cmd" "$work/console-block.out"
-        code_page=$(witnessed_code_page "$work/console-block.out")
-        [[ $code_page == 936 ]] ||
-            fail "$doc:$first_line: its console block leaves the console in code page $code_page," \
-                "where the program's GBK is not Chinese: its chcp line must set 936"
-        head -n -1 "$work/console-block.out" | tail -c "$expected_bytes" | cmp -s - "$work/expected" ||
-            fail "$doc:$first_line: its console block, run in the unpacked folder, did not end in the" \
-                "program's $expected_bytes bytes: person.exe must be its last line, after chcp. It" \
-                "wrote, at its end: $(od -An -c "$work/console-block.out" | tail -5)"
-        echo "$doc:$first_line: its console block, run in the unpacked folder, leaves code page 936" \
-            "and the program's $expected_bytes bytes"
-        ran=$((ran + 1))
-    done
-done
+while IFS=$'\t' read -r lines place; do
+    grep -q '^chcp ' "$lines" || continue
+    {
+        printf '@echo off\r\n'
+        sed 's/$/\r/' "$lines"
+        printf 'chcp\r\n'
+    } >"$work/console-block.cmd"
+    on_console "$work/console-block.cmd" "$work/console-block.out"
+    code_page=$(witnessed_code_page "$work/console-block.out")
+    [[ $code_page == 936 ]] ||
+        fail "$place: its console block leaves the console in code page $code_page," \
+            "where the program's GBK is not Chinese: its chcp line must set 936"
+    head -n -1 "$work/console-block.out" | tail -c "$expected_bytes" | cmp -s - "$work/expected" ||
+        fail "$place: its console block, run in the unpacked folder, did not end in the" \
+            "program's $expected_bytes bytes: person.exe must be its last line, after chcp. It" \
+            "wrote, at its end: $(od -An -c "$work/console-block.out" | tail -5)"
+    echo "$place: its console block, run in the unpacked folder, leaves code page 936" \
+        "and the program's $expected_bytes bytes"
+    ran=$((ran + 1))
+done < <(doc_blocks bat "$work/bat-blocks")
 ((ran)) || fail "no doc has a console block, a bat block with a chcp line"
 
 WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
@@ -358,30 +351,22 @@ echo "== the docs' lines for the release archives, run against them"
 bash "$tests/end_to_end.sh" --expected | iconv -f GBK -t UTF-8 >"$work/expected-text"
 mapfile -t archives < <(listing "$dist" | grep -E '\.(zip|tar\.gz)$')
 ran=0
-for doc in "${docs[@]}"; do
-    [[ $doc == *.md ]] || continue
-    code_blocks "$root/$doc" >"$work/blocks"
-    mapfile -t blocks < <(awk -F '\t' '$2 == "sh" { print $1 }' "$work/blocks" | uniq)
-    for block in "${blocks[@]}"; do
-        awk -F '\t' -v block="$block" '
-            $1 == block { sub(/^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t/, ""); print }' "$work/blocks" >"$work/lines"
-        first_line=$(awk -F '\t' -v block="$block" '$1 == block { print $4; exit }' "$work/blocks")
-        for archive in "${archives[@]}"; do
-            grep -qF "$archive" "$work/lines" || continue
-            rm -rf "$work/download"
-            mkdir "$work/download"
-            cp "$dist/$archive" "$work/download/"
-            (cd "$work/download" && bash -e -o pipefail "$work/lines" </dev/null) >"$work/lines.out" ||
-                fail "$doc:$first_line: its lines for $archive fail on it; its files are" \
-                    "$(listing "$work/download" | grep -v '/$' | paste -sd ' ')"
-            diff -u --label "the program's lines" --label "$doc:$first_line" "$work/expected-text" \
-                "$work/lines.out" >&2 ||
-                fail "$doc:$first_line: its lines for $archive do not print the program's lines"
-            echo "$doc:$first_line: its lines for $archive print the program's lines from it"
-            ran=$((ran + 1))
-        done
+while IFS=$'\t' read -r lines place; do
+    for archive in "${archives[@]}"; do
+        grep -qF "$archive" "$lines" || continue
+        rm -rf "$work/download"
+        mkdir "$work/download"
+        cp "$dist/$archive" "$work/download/"
+        (cd "$work/download" && bash -e -o pipefail "$lines" </dev/null) >"$work/lines.out" ||
+            fail "$place: its lines for $archive fail on it; its files are" \
+                "$(listing "$work/download" | grep -v '/$' | paste -sd ' ')"
+        diff -u --label "the program's lines" --label "$place" "$work/expected-text" \
+            "$work/lines.out" >&2 ||
+            fail "$place: its lines for $archive do not print the program's lines"
+        echo "$place: its lines for $archive print the program's lines from it"
+        ran=$((ran + 1))
     done
-done
+done < <(doc_blocks sh "$work/sh-blocks")
 rm -rf "$work/download"
 ((ran)) || fail "no doc has a block of shell lines that names a release archive: ${archives[*]}"
 
