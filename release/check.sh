@@ -77,11 +77,75 @@ names_resolve() {
     echo "${doc#"$top"/}: $count names of docs, each a file of the archive"
 }
 
+# mode_as_ls MODE: an octal mode such as 0755 as ls writes it after the entry's type: rwxr-xr-x.
+mode_as_ls() {
+    local permissions=(--- --x -w- -wx r-- r-x rw- rwx) digit written=
+    for digit in "${1: -3:1}" "${1: -2:1}" "${1: -1}"; do
+        written+=${permissions[digit]}
+    done
+    echo "$written"
+}
+
+# The lines of release/manifest.txt, each as "ARCHIVE MODE PATH" with the version in the archive's
+# name; fails on a line that is not one.
+manifest=$(
+    number=0
+    while IFS= read -r line; do
+        number=$((number + 1))
+        [[ -n $line && $line != \#* ]] || continue
+        [[ $line =~ ^person-VERSION-[^\ ]+\ +0[0-7]{3}\ +[^\ ]+$ ]] ||
+            fail "release/manifest.txt:$number: $line: expected an archive person-VERSION-..., a mode" \
+                "such as 0644 and a path, one space or more between"
+        read -r archive mode path <<<"$line"
+        echo "${archive//VERSION/$version} $mode $path"
+    done <"$root/release/manifest.txt"
+)
+[[ -n $manifest ]] || fail "release/manifest.txt names no archive"
+# The archives of the release: those of the manifest, and the sources.
+mapfile -t release_archives < <(printf '%s\n' "$(cut -d ' ' -f 1 <<<"$manifest")" "$sources.zip" | LC_ALL=C sort -u)
+
+# manifest_entries ARCHIVE: what release/manifest.txt says ARCHIVE holds, each entry as
+# archive_entries writes them: a {doc} or {doc-stem} path once for each doc, and every folder.
+manifest_entries() {
+    local folder=${1%.zip} archive mode path paths doc name entry found=()
+    folder=${folder%.tar.gz}
+    while read -r archive mode path; do
+        [[ $archive == "$1" ]] || continue
+        paths=("$path")
+        if [[ $path == *"{doc"* ]]; then
+            paths=()
+            for doc in "${docs[@]}"; do
+                name=${doc##*/}
+                entry=${path//"{doc-stem}"/"${name%.md}"}
+                paths+=("${entry//"{doc}"/"$name"}")
+            done
+        fi
+        for entry in "${paths[@]}"; do
+            found+=("-$(mode_as_ls "$mode") $folder/$entry")
+            while [[ $entry == */* ]]; do
+                entry=${entry%/*}
+                found+=("d$(mode_as_ls 0755) $folder/$entry/")
+            done
+        done
+    done <<<"$manifest"
+    printf '%s\n' "d$(mode_as_ls 0755) $folder/" "${found[@]}" | LC_ALL=C sort -u -k2,2 -k1,1
+}
+
+# archive_entries ARCHIVE: each entry of a zip or a tarball as "MODE PATH", its mode as ls writes
+# it, a folder's path ending in a slash, in the order of their paths.
+archive_entries() {
+    case $1 in
+    *.zip) unzip -Z "$1" | sed '1,2d;$d' ;;
+    *.tar.gz) tar -tvzf "$1" ;;
+    esac | awk '{ print $1, $NF }' | LC_ALL=C sort -k2,2 -k1,1
+}
+
 echo "== the checksums"
-same_listing "$dist" "$(printf '%s\n' SHA256SUMS "$linux.tar.gz" "$sources.zip" "$windows.zip")" \
-    "$(listing "$dist")" "the archives that release/make.sh makes, and their SHA256SUMS"
+same_listing "$dist" "$(printf '%s\n' SHA256SUMS "${release_archives[@]}" | LC_ALL=C sort)" \
+    "$(listing "$dist")" "the archives of release/manifest.txt and the sources that release/make.sh" \
+    "makes, and their SHA256SUMS"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS)
-same_listing SHA256SUMS "$(printf '%s\n' "$linux.tar.gz" "$sources.zip" "$windows.zip")" \
+same_listing SHA256SUMS "$(printf '%s\n' "${release_archives[@]}")" \
     "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)" \
     "a line for each archive of dist/, which release/make.sh's sha256sum line must name"
 # The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
@@ -91,7 +155,7 @@ for readme in "${readmes[@]}"; do
     mapfile -t checksum_lines < <(LC_ALL=C grep -o '`sha256sum [^`]*`' "$root/$readme" | tr -d '`')
     ((${#checksum_lines[@]} == 1)) ||
         fail "$readme has ${#checksum_lines[@]} sha256sum lines in its code, expected 1"
-    for archive in "$linux.tar.gz" "$sources.zip" "$windows.zip"; do
+    for archive in "${release_archives[@]}"; do
         rm -rf "$work/one-download"
         mkdir "$work/one-download"
         cp "$dist/SHA256SUMS" "$dist/$archive" "$work/one-download/"
@@ -101,6 +165,18 @@ for readme in "${readmes[@]}"; do
     echo "$readme: ${checksum_lines[0]} checks each archive downloaded alone"
 done
 rm -rf "$work/one-download"
+
+echo "== each archive, as release/manifest.txt says it holds"
+# Read from the archive as shipped, not from the install rules that made it, which the manifest
+# states a second time.
+for archive in "${release_archives[@]}"; do
+    [[ $archive != "$sources.zip" ]] || continue
+    same_listing "$archive" "$(manifest_entries "$archive")" "$(archive_entries "$dist/$archive")" \
+        "the entries that release/manifest.txt gives it, each with its mode, and no other: mend the" \
+        "install rules of release/release.cmake or the modes of release/pack-archive.cmake, or the" \
+        "manifest where what ships has changed"
+    echo "$archive: the $(manifest_entries "$archive" | wc -l) entries of release/manifest.txt, each with its mode"
+done
 
 # What an archive should hold is what the release recipe installs: the release build's
 # `cmake --install`, into a folder named as the archive's.
