@@ -295,8 +295,9 @@ read_records() {
     shift 2
     mkdir -p "$folder"
     awk -v table="${table#"$root"/}" -v folder="$folder" -v fields="$*" '
-        function bad(what) {
-            printf "%s, line %d: %s\n", table, FNR, what > "/dev/stderr"
+        function bad(what) { bad_at(FNR, what) }
+        function bad_at(line, what) {
+            printf "%s, line %d: %s\n", table, line, what > "/dev/stderr"
             failed = 1
         }
         function write(part, line) {
@@ -312,9 +313,9 @@ read_records() {
         }
         function finish() {
             if (name == "") return
-            for (f in wanted) if (!((name, f) in given)) bad(name ": no line \"" f ": TEXT\"")
-            if (!edits) bad(name ": no edit, \"file: FILE\" then \"find:\" and \"replace:\"")
-            if (finding) bad(name ": a find: with no replace: after it")
+            for (f in wanted) if (!((name, f) in given)) bad_at(heading, name ": no line \"" f ": TEXT\"")
+            if (!edits) bad_at(heading, name ": no edit, \"file: FILE\" then \"find:\" and \"replace:\"")
+            if (finding) bad_at(heading, name ": a find: with no replace: after it")
         }
         BEGIN { split(fields, list, " "); for (i in list) wanted[list[i]] = 1 }
         /^\|/ {
@@ -327,7 +328,7 @@ read_records() {
         /^(#( |$)|$)/ { next }
         /^## / {
             finish()
-            name = $2; word = $3; what = $0
+            name = $2; word = $3; what = $0; heading = FNR
             sub(/^## [^ ]+ [^ ]+ /, "", what)
             if (name !~ /^[a-z0-9-]+$/ || word !~ /^[a-z0-9-]+:$/ || NF < 4 || seen[name]++) {
                 bad("expected \"## NAME WORD: WHAT\", NAME new, in lower case and hyphens")
