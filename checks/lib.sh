@@ -36,10 +36,11 @@ without_warnings() {
 # A MinGW-w64 compiler given this warns where MSVC would, as the project's own builds do.
 mingw_msvc_warnings=@$root/cmake/mingw-msvc-warnings.rsp
 
-# read_docs: sets docs to the docs that release/docs.txt lists, the one list of them; fails where
-# it lists none.
+# read_docs [TREE]: sets docs to the docs that release/docs.txt of the tree (or of TREE, a folder
+# of docs laid out as the tree's) lists, the one list of them; fails where it lists none.
+# shellcheck disable=SC2120 # checks/docs.sh passes a tree of examples
 read_docs() {
-    mapfile -t docs < <(grep -v '^#' "$root/release/docs.txt")
+    mapfile -t docs < <(grep -v '^#' "${1:-$root}/release/docs.txt")
     some "doc in release/docs.txt" "${docs[@]}"
 }
 
@@ -288,8 +289,9 @@ node_tools() {
 # tests/mutants.txt), whose first lines say how a record is written, into FOLDER: their names
 # into FOLDER/names, in the table's order, and for each record NAME the word after its name in
 # NAME.word, what it is in NAME.what, each FIELD's text in NAME.FIELD, and its edits in NAME.edits,
-# one a line, "NUMBER<tab>lines|text<tab>FILE", with the text each finds and puts in its place in
-# NAME.NUMBER.find and NAME.NUMBER.replace. Fails naming each line that is not as they say.
+# one a line, "NUMBER<tab>lines|text|content<tab>FILE", with the text each finds and puts in its
+# place in NAME.NUMBER.find and NAME.NUMBER.replace, or for a new file (content) its text in the
+# latter. Fails naming each line that is not as they say.
 read_records() {
     local table=$1 folder=$2
     shift 2
@@ -319,12 +321,20 @@ read_records() {
         }
         BEGIN { split(fields, list, " "); for (i in list) wanted[list[i]] = 1 }
         /^\|/ {
-            if (block == "") bad("a line of text, \"| TEXT\", where no find: or replace: is open")
+            # Lines right after a file: are the whole of a new file.
+            if (created != "") {
+                edits++
+                print edits "\tcontent\t" file >> (folder "/" name ".edits")
+                close(folder "/" name ".edits")
+                text("replace", "")
+                created = ""
+            }
+            if (block == "") bad("a line of text, \"| TEXT\", where no file:, find: or replace: is open")
             else if ($0 != "|" && substr($0, 1, 2) != "| ") bad("expected \"| TEXT\", or \"|\" for an empty line")
             else { printf "%s\n", substr($0, 3) >> block; close(block) }
             next
         }
-        { block = "" }
+        { block = ""; created = "" }
         /^(#( |$)|$)/ { next }
         /^## / {
             finish()
@@ -358,6 +368,7 @@ read_records() {
                 if (finding) bad(name ": a find: with no replace: after it")
                 file = substr(after, 2)
                 if (file == "") bad("expected \"file: FILE\"")
+                created = file
             } else if (key == "find") {
                 if (file == "" || finding) bad(name ": find: comes after a file: or a replace:")
                 edits++
@@ -382,12 +393,23 @@ read_records() {
 # read_records, to the files in the folder FROM, and writes each file it edits under TO, where a
 # later edit of the same file takes it up. An edit's text must be in its file exactly once, as
 # whole lines where it is given in lines of "|", else the record no longer says where its fault
-# goes: it says so of each such edit on standard error, and returns 1 once it has tried them all.
+# goes; a new file must be none yet. It says so of each edit that fails so on standard error, and
+# returns 1 once it has tried them all.
 plant_record() {
     local folder=$1 name=$2 from=$3 to=$4 number mode path file content find replace before what
     local LC_ALL=C stale=0
     while IFS=$'\t' read -r number mode path; do
         file=$to/$path
+        if [[ $mode == content ]]; then
+            if [[ -e $file || -e $from/$path ]]; then
+                printf '  %s: %s is a new file, but there is one already\n' "$name" "$path" >&2
+                stale=1
+            else
+                mkdir -p "$(dirname "$file")"
+                cp "$folder/$name.$number.replace" "$file"
+            fi
+            continue
+        fi
         if [[ ! -f $file ]]; then
             if [[ ! -f $from/$path ]]; then
                 printf '  %s: there is no file %s\n' "$name" "$path" >&2
