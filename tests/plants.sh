@@ -57,7 +57,7 @@ plant() {
         git clone -q "$work/tree" "$clone" &&
             (cd "$records/$name.files" && find . -type f -printf '%P\n') | while IFS= read -r path; do
                 # In as git holds the file, then out as a checkout has it (CR LF, say).
-                cp "$records/$name.files/$path" "$clone/$path" &&
+                mkdir -p "$(dirname "$clone/$path")" && cp "$records/$name.files/$path" "$clone/$path" &&
                     git -C "$clone" add -- "$path" && rm "$clone/$path" &&
                     git -C "$clone" checkout -q -- "$path" || exit 1
             done &&
