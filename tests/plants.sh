@@ -116,12 +116,16 @@ report() {
         printf '\n  %s, planted for the step %s, which must fail saying: %s\n' "$name" \
             "$(<"$records/$name.word")" "$(<"$records/$name.expect")"
         while IFS=$'\t' read -r number mode path; do
-            echo "    in $path:"
-            sed 's/^/      | /' "$records/$name.$number.find"
-            [[ $mode == lines ]] || echo
-            echo "    became:"
+            if [[ $mode == content ]]; then
+                echo "    a new file, $path:"
+            else
+                echo "    in $path:"
+                sed 's/^/      | /' "$records/$name.$number.find"
+                [[ $mode == lines ]] || echo
+                echo "    became:"
+            fi
             sed 's/^/      | /' "$records/$name.$number.replace"
-            [[ $mode == lines ]] || echo
+            [[ $mode == text ]] && echo
         done <"$records/$name.edits"
         echo "    the exit status: $(<"$records/$name.status"); the end of what it said:"
         tail -n 15 "$records/$name.log" | sed 's/^/      /'
