@@ -125,7 +125,7 @@ report() {
                 echo "    became:"
             fi
             sed 's/^/      | /' "$records/$name.$number.replace"
-            [[ $mode == text ]] && echo
+            if [[ $mode == text ]]; then echo; fi
         done <"$records/$name.edits"
         echo "    the exit status: $(<"$records/$name.status"); the end of what it said:"
         tail -n 15 "$records/$name.log" | sed 's/^/      /'
