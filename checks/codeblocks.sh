@@ -87,6 +87,7 @@ build() {
         "of a first start, which the profile's default.conf no longer passes (write_profile)"
     ((status == 0)) || fail "Code::Blocks failed to build $target with $cxx (exit status" \
         "$status), as above; its whole output: $work/$name.log"
+    # It exits with 0 from a batch build that its compiler failed: its count of errors tells.
     grep -qx '0 error(s), 0 warning(s) (.*)' "$work/$name.log" ||
         fail "Code::Blocks built $target with $cxx, but not without errors and warnings, as above"
 }
