@@ -4,8 +4,9 @@
 # through every end-to-end case. First with the system's g++, natively; then, with each MinGW-w64
 # g++ that .ci/packages names set as Code::Blocks' GNU GCC Compiler, the Windows program, under
 # Wine, once it is seen to import no DLL that a bare Windows lacks. Before any build, the project
-# must name the files of src/. A build fails that Code::Blocks ends with an error or a warning, or
-# that has not ended within a minute: a dialog then waits for an answer that no one gives.
+# must name the files of src/, and have two targets, Debug and Release, each a console program. A
+# build fails that Code::Blocks ends with an error or a warning, or that has not ended within a
+# minute: a dialog then waits for an answer that no one gives.
 #
 # usage: checks/codeblocks.sh
 set -euo pipefail
@@ -22,6 +23,15 @@ find_mingw_compilers
 [[ -f $root/$project ]] || fail "$project is not there"
 mapfile -t units < <(sed -n 's/^[[:space:]]*<Unit filename="\([^"]*\)".*/\1/p' "$root/$project")
 bash "$root/checks/project_sources.sh" "$project" "${units[@]}"
+# Its targets, Debug and Release, each a console program (type 1): Code::Blocks runs those alone
+# in its console runner, which keeps the window open after the program ends, and a GUI program
+# (type 0) has no console on Windows to write its lines to.
+targets=$(awk '/<Target title="/ { target = $0; sub(/.*<Target title="/, "", target); sub(/".*/, "", target) }
+    target != "" && /<Option type="/ { type = $0; sub(/.*<Option type="/, "", type); sub(/".*/, "", type)
+        print target " type " type }
+    /<\/Target>/ { target = "" }' "$root/$project")
+[[ $targets == $'Debug type 1\nRelease type 1' ]] || fail "$project has the targets" \
+    "${targets//$'\n'/; }, expected Debug type 1; Release type 1: a console program (type 1) each"
 
 # Code::Blocks reads the compilers it knows from its own code and from the compiler_*.xml files
 # in its data folder. On Linux it registers these built-in ones (CompilerGCC::DoRegisterCompilers
