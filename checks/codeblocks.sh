@@ -17,7 +17,7 @@ project=person.cbp
 # A batch build takes a second or two; a dialog would hold it for ever.
 build_limit=60
 
-need codeblocks xvfb-run xauth g++
+need codeblocks xvfb-run xauth
 find_mingw_compilers
 
 [[ -f $root/$project ]] || fail "$project is not there"
@@ -43,31 +43,40 @@ mapfile -t xml_compilers < <(for file in "$codeblocks_data"/compilers/compiler_*
 done)
 some "compiler_*.xml with an id in $codeblocks_data/compilers" "${xml_compilers[@]}"
 
+# setting INDENT KEY VALUE: a string setting of a Code::Blocks profile, as Code::Blocks writes one.
+setting() {
+    printf '%s<%s>\n%s\t<str>\n%s\t\t<![CDATA[%s]]>\n%s\t</str>\n%s</%s>\n' \
+        "$1" "$2" "$1" "$1" "$3" "$1" "$1" "$2"
+}
+
 # write_profile FOLDER CC CXX: a profile of Code::Blocks in FOLDER, its default.conf, as if its
 # first start were over. On a first start it opens a dialog that detects the compilers, and it
 # opens it whenever one of them has no master path (CompilerFactory::LoadSettings), so each gets
-# /usr, and its GNU GCC Compiler, the one person.cbp names, gets CC and CXX, found there in bin/.
-# The settings' version is the one this Code::Blocks writes, or it asks whether to update each
-# compiler's settings (Compiler::LoadSettings). The settings name each compiler by its ID less
-# any hyphen, as ConfigManager keeps it, and Compiler::LoadSettings reads it so.
+# one: its GNU GCC Compiler, the one person.cbp names, the folder above the bin/ that holds CC
+# and CXX, which it is given as its compilers, and the others /usr. The settings' version is the
+# one this Code::Blocks writes, or it asks whether to update each compiler's settings
+# (Compiler::LoadSettings). The settings name each compiler by its ID less any hyphen, as
+# ConfigManager keeps it, and Compiler::LoadSettings reads it so.
 write_profile() {
-    local folder=$1 cc=$2 cxx=$3 id
-    str() { printf '%s<%s>\n%s\t<str>\n%s\t\t<![CDATA[%s]]>\n%s\t</str>\n%s</%s>\n' \
-        "$1" "$2" "$1" "$1" "$3" "$1" "$1" "$2"; }
+    local folder=$1 cc=$2 cxx=$3 master id
+    master=$(dirname "$(dirname "$(command -v "$cxx")")")
+    [[ -x $master/bin/$cc ]] || fail "Code::Blocks looks for its compilers in one folder: $cc is not in $master/bin beside $cxx"
     mkdir -p "$folder"
     {
         printf '<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>\n'
         printf '<CodeBlocksConfig version="1">\n\t<compiler>\n'
-        str $'\t\t' SETTINGS_VERSION 0.0.3
+        setting $'\t\t' SETTINGS_VERSION 0.0.3
         printf '\t\t<sets>\n'
         for id in "${builtin_compilers[@]}" "${xml_compilers[@]}"; do
             printf '\t\t\t<%s>\n' "${id//-/}"
-            str $'\t\t\t\t' NAME "$id"
-            str $'\t\t\t\t' MASTER_PATH /usr
+            setting $'\t\t\t\t' NAME "$id"
             if [[ $id == gcc ]]; then
-                str $'\t\t\t\t' C_COMPILER "$cc"
-                str $'\t\t\t\t' CPP_COMPILER "$cxx"
-                str $'\t\t\t\t' LINKER "$cxx"
+                setting $'\t\t\t\t' MASTER_PATH "$master"
+                setting $'\t\t\t\t' C_COMPILER "$cc"
+                setting $'\t\t\t\t' CPP_COMPILER "$cxx"
+                setting $'\t\t\t\t' LINKER "$cxx"
+            else
+                setting $'\t\t\t\t' MASTER_PATH /usr
             fi
             printf '\t\t\t</%s>\n' "${id//-/}"
         done
@@ -82,10 +91,9 @@ build() {
     local cc=$1 cxx=$2 target=$3 name status=0
     name=$(basename "$cxx")-$target
     tree=$work/$name/tree
+    need "$cc" "$cxx"
     copy_tree "$tree"
     write_profile "$work/$name/profile" "$cc" "$cxx"
-    [[ -x /usr/bin/$cc && -x /usr/bin/$cxx ]] ||
-        fail "Code::Blocks looks for its compilers in its master path's bin/: /usr/bin/$cc or /usr/bin/$cxx is not there"
     echo "$ codeblocks --build $project --target=$target (GNU GCC Compiler: $cxx)"
     (cd "$tree" && HOME=$work/$name/home timeout -k 10 "$build_limit" xvfb-run -a \
         codeblocks --no-splash-screen --user-data-dir="$work/$name/profile" --no-ipc \
