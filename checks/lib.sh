@@ -32,6 +32,18 @@ without_warnings() {
     [[ ! -s $work/compiler.txt ]] || fail "$what warned, as above"
 }
 
+# windows_end_to_end COMPILER LINE COMMAND...: checks that the Windows program that COMMAND starts
+# (its first word), which COMPILER built by LINE, as a failure names it, imports no DLL that a
+# bare Windows lacks, and then runs COMMAND through every end-to-end case under Wine, in a new
+# prefix, $work/wine-prefix, with nothing beside the program, as a user would.
+windows_end_to_end() {
+    local compiler=$1 line=$2
+    shift 2
+    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "$1" "$line"
+    "$root/windows/run-in-wine.sh" "$work/wine-prefix"
+    bash "$root/tests/end_to_end.sh" --crlf --all "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$@"
+}
+
 # shellcheck disable=SC2034 # for the scripts that source this
 # A MinGW-w64 compiler given this warns where MSVC would, as the project's own builds do.
 mingw_msvc_warnings=@$root/cmake/mingw-msvc-warnings.rsp
