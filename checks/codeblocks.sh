@@ -95,8 +95,10 @@ build() {
     copy_tree "$tree"
     write_profile "$work/$name/profile" "$cc" "$cxx"
     echo "$ codeblocks --build $project --target=$target (GNU GCC Compiler: $cxx)"
+    # Without --multiple-instance, a second Code::Blocks of the same user, such as a plant's beside
+    # this step, finds the first's lock in /tmp and waits for it for ever.
     (cd "$tree" && HOME=$work/$name/home timeout -k 10 "$build_limit" xvfb-run -a \
-        codeblocks --no-splash-screen --user-data-dir="$work/$name/profile" --no-ipc \
+        codeblocks --no-splash-screen --user-data-dir="$work/$name/profile" --no-ipc --multiple-instance \
         --build "$project" --target="$target") </dev/null >"$work/$name.log" 2>&1 || status=$?
     # Its build log, less the lines of its dependency scanner.
     sed -n '/^-------------- Build:/,$p' "$work/$name.log" | grep -v -e '^CWD for depslib' -e '^Scanned ' || true
