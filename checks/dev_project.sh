@@ -37,8 +37,9 @@ LC_ALL=C grep -q '[^[:print:][:space:]]' "$project" &&
     fail "it holds bytes other than printable ASCII, which Dev-C++ 5.11 reads in the system's" \
         "code page: write it in ASCII, with no byte-order mark"
 
-# Each value as "SECTION.KEY", both in lower case, as the IDEs look them up.
-declare -A value
+# Each value by "SECTION.KEY", both in lower case, as the IDEs look them up, and each key as
+# the file spells it.
+declare -A value spelled
 section=
 number=0
 while IFS= read -r line || [[ -n $line ]]; do
@@ -49,18 +50,19 @@ while IFS= read -r line || [[ -n $line ]]; do
     line=${line%"${line##*[![:space:]]}"}
     [[ -z $line || $line == \;* ]] && continue
     if [[ $line =~ ^\[([^]]+)\]$ ]]; then
-        section=${BASH_REMATCH[1],,}
+        section=${BASH_REMATCH[1]}
         continue
     fi
     [[ $line =~ ^([A-Za-z0-9_]+)[[:space:]]*=[[:space:]]*(.*)$ ]] ||
         fail "line $number, '$line', is neither a [section], a KEY=VALUE nor a comment that" \
             "starts with ;, which is all that both IDEs read alike"
     [[ -n $section ]] || fail "line $number, '$line', stands before any [section]"
-    key=$section.${BASH_REMATCH[1],,}
+    key=${section,,}.${BASH_REMATCH[1],,}
     [[ -z ${value[$key]+set} ]] ||
         fail "line $number sets ${BASH_REMATCH[1]} in [$section] again, where the IDEs take" \
             "different ones of the two: keep one"
     value[$key]=${BASH_REMATCH[2]}
+    spelled[$key]="[$section] ${BASH_REMATCH[1]}"
 done <"$project"
 
 [[ ${value[project.unitcount]-} =~ ^[0-9]+$ ]] ||
@@ -79,7 +81,7 @@ for key in "${!value[@]}"; do
         fi
         ;;
     *)
-        fail "[${key%%.*}] has the key ${key#*.}, which this check does not build by, so it" \
+        fail "${spelled[$key]} is a key that this check does not build by, so it" \
             "would not build what the IDEs build: leave it out, or teach checks/dev_project.sh" \
             "how both IDEs read it"
         ;;
@@ -94,8 +96,8 @@ if [[ ! $version =~ ^[0-9]+$ ]] || ((version < 3)); then
         "Ver=3"
 fi
 [[ ${value[project.iscpp]-} == 1 ]] ||
-    fail "[Project] IsCpp is '${value[project.iscpp]-}', but the units are C++, which both IDEs" \
-        "read only from IsCpp=1"
+    fail "[Project] IsCpp is '${value[project.iscpp]-}', but the units are C++, and 1 is the one" \
+        "yes that both IDEs read alike: Dev-C++ takes a word such as true for no"
 
 units=()
 for ((unit = 1; unit <= unit_count; unit++)); do
