@@ -156,8 +156,8 @@ for file in "${units[@]}"; do
         objects+=("$object")
         ;;
     *.h | *.hpp | *.hh | *.hxx) ;;
-    *) fail "the unit $file is neither a C++ source nor a header, which this check knows how the" \
-        "IDEs build" ;;
+    *) fail "the unit $file is neither a C++ source nor a header, the two kinds of unit whose" \
+        "build by the IDEs this check knows" ;;
     esac
 done
 some "C++ source among the units" "${objects[@]}"
