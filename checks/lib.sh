@@ -32,15 +32,16 @@ without_warnings() {
     [[ ! -s $work/compiler.txt ]] || fail "$what warned, as above"
 }
 
-# windows_end_to_end COMPILER LINE COMMAND...: checks that the Windows program that COMMAND starts
-# (its first word), which COMPILER built by LINE, as a failure names it, imports no DLL that a
-# bare Windows lacks, and then runs COMMAND through every end-to-end case under Wine, in a new
-# prefix, $work/wine-prefix, with nothing beside the program, as a user would.
+# windows_end_to_end COMPILER LINE COMMAND...: checks that the program COMMAND starts, which
+# LINE built with the MinGW-w64 COMPILER, imports no DLL that a bare Windows lacks, then runs
+# COMMAND under Wine, in a new prefix with nothing beside the program, as a user would, through
+# every end-to-end case. Each step returns on failure, since a caller may run this where bash
+# ignores errexit.
 windows_end_to_end() {
     local compiler=$1 line=$2
     shift 2
-    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "$1" "$line"
-    "$root/windows/run-in-wine.sh" "$work/wine-prefix"
+    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "$1" "$line" || return
+    "$root/windows/run-in-wine.sh" "$work/wine-prefix" || return
     bash "$root/tests/end_to_end.sh" --crlf --all "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$@"
 }
 
