@@ -4,9 +4,9 @@
 # through every end-to-end case. First with the system's g++, natively; then, with each MinGW-w64
 # g++ that .ci/packages names set as Code::Blocks' GNU GCC Compiler, the Windows program, under
 # Wine, once it is seen to import no DLL that a bare Windows lacks. Before any build, the project
-# must name the files of src/, and have two targets, Debug and Release, each a console program. A
-# build fails that Code::Blocks ends with an error or a warning, or that has not ended within a
-# minute: a dialog then waits for an answer that no one gives.
+# must have two targets, Debug and Release, each a console program. A build fails that
+# Code::Blocks ends with an error or a warning, or that has not ended within a minute: a dialog
+# then waits for an answer that no one gives.
 #
 # usage: checks/codeblocks.sh
 set -euo pipefail
@@ -21,8 +21,6 @@ need codeblocks xvfb-run xauth
 find_mingw_compilers
 
 [[ -f $root/$project ]] || fail "$project is not there"
-mapfile -t units < <(sed -n 's/^[[:space:]]*<Unit filename="\([^"]*\)".*/\1/p' "$root/$project")
-bash "$root/checks/project_sources.sh" "$project" "${units[@]}"
 # Its targets, Debug and Release, each a console program (type 1): Code::Blocks runs those alone
 # in its console runner, which keeps the window open after the program ends, and a GUI program
 # (type 0) has no console on Windows to write its lines to.

@@ -12,8 +12,8 @@
 //   RUNTIME   its CMAKE_MSVC_RUNTIME_LIBRARY, such as MultiThreaded$<$<CONFIG:Debug>:Debug>
 import { DOMParser } from "@xmldom/xmldom";
 import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync } from "node:fs";
+import { cmakeSources } from "./cmake_sources.mjs";
 
 const [reply, platform, runtime] = process.argv.slice(2);
 const project = "person.vcxproj";
@@ -28,19 +28,11 @@ function fail(message) {
 const list = (names) => [...names].join(", ") || "none";
 const same = (a, b) => a.size === b.size && [...a].every((name) => b.has(name));
 
-// What CMake compiles into the program: the sources of the target person and of the targets it
-// links, as CMake itself lists them.
-const readReply = (file) => JSON.parse(readFileSync(join(reply, file), "utf8"));
-const index = readReply(readdirSync(reply).find((file) => file.startsWith("index-")));
-const targets = readReply(index.reply["codemodel-v2"].jsonFile).configurations[0].targets.map((target) =>
-    readReply(target.jsonFile),
-);
-const built = new Set();
-const linked = [targets.find((target) => target.name === "person")];
-if (!linked[0]) fail("CMake's build of the project has no target person");
-for (const target of linked) {
-    for (const source of target.sources) if (source.compileGroupIndex !== undefined) built.add(source.path);
-    for (const { id } of target.dependencies ?? []) linked.push(targets.find((each) => each.id === id));
+let built;
+try {
+    built = cmakeSources(reply);
+} catch (error) {
+    fail(error.message);
 }
 // The headers are no target's sources: those git tracks in the folders of the sources.
 const folders = [...new Set([...built].map((path) => path.replace(/[^/]*$/, "")))];

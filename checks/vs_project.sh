@@ -17,6 +17,6 @@ touch "$build/.cmake/api/v1/query/codemodel-v2"
 cmake -S . -B "$build" >/dev/null || fail "CMake could not configure the project, as above"
 
 tools=$(node_tools)
-cp checks/vs_project.mjs "$tools/"
+cp checks/vs_project.mjs checks/cmake_sources.mjs "$tools/"
 node "$tools/vs_project.mjs" "$build/.cmake/api/v1/reply" "$(preset_field msvc-win32 architecture)" \
     "$(preset_field msvc-win32 cacheVariables.CMAKE_MSVC_RUNTIME_LIBRARY)"
