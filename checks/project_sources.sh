@@ -31,7 +31,7 @@ names() {
     person.dev) tr -d '\r' <"$1" | awk -F= '/^\[/ { unit = tolower($0) ~ /^\[unit[0-9]+\]$/ }
         unit && tolower($1) == "filename" { print substr($0, index($0, "=") + 1) }' ;;
     person.vcxproj) tr -d '\r' <"$1" | sed -n 's/.*<Cl\(Compile\|Include\) Include="\([^"]*\)".*/\2/p' ;;
-    esac | tr '\\' / | LC_ALL=C sort
+    esac | tr "\\\\" / | LC_ALL=C sort
 }
 
 builds=(CMakeLists.txt person.cbp person.dev person.vcxproj)
@@ -42,13 +42,13 @@ for file in "${builds[@]}"; do
     expected=$in_src
     # CMake names what it compiles, and a header it includes is found, not named.
     [[ $file == CMakeLists.txt ]] && expected=$(grep '\.cpp$' <<<"$in_src")
-    named=$(names "$file")
+    listed=$(names "$file")
     while read -r path; do
         [[ -n $path ]] && add[$path]+=" $file"
-    done < <(LC_ALL=C comm -13 <(echo "$named") <(echo "$expected"))
+    done < <(LC_ALL=C comm -13 <(echo "$listed") <(echo "$expected"))
     while read -r path; do
         [[ -n $path ]] && take[$path]+=" $file"
-    done < <(LC_ALL=C comm -23 <(echo "$named") <(echo "$expected"))
+    done < <(LC_ALL=C comm -23 <(echo "$listed") <(echo "$expected"))
 done
 if ((${#add[@]} + ${#take[@]})); then
     for path in "${!add[@]}"; do
