@@ -20,7 +20,8 @@ package_line_unparsed() {
     local found
     mapfile -t found < <(grep '^apt-get update && apt-get install' "$root/README.md")
     ((${#found[@]} == 1)) || fail "README.md has ${#found[@]} lines that start with" \
-        "apt-get update && apt-get install, expected 1"
+        "apt-get update && apt-get install, expected 1: the package line, which the hosted Linux" \
+        "job reads so, at the start of a line of its own"
     echo "${found[0]}"
 }
 
