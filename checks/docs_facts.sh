@@ -529,7 +529,7 @@ resolve_quotes() {
         is_cxx_fragment "${quotes[i]}" "${quote_places[i]}" && continue
         complain "${quote_places[i]}" "${quotes[i]}: of no kind (it looked like ${quote_looks[i]}): not" \
             "a line CI runs, no name that resolves (nor in any of the tree's files), and not in $unrunnable_list: mend it," \
-            "or, where nothing here can run it, add it there as written, with why"
+            "or, where nothing here can run it, add it there as written, with why (and googletest-VERSION for a version of GoogleTest)"
     done
 }
 
