@@ -4,8 +4,11 @@
 # goes there, and runs with the rest. Every check runs, and says what it found; the run fails if
 # any check failed.
 #
-# usage: checks/docs.sh [CHECK...]                 those checks, or every one
+# usage: checks/docs.sh [--in TREE] [CHECK...]     those checks, or every one
 #        checks/docs.sh --lines DOC HEADING LANGUAGE
+#   --in     checks the docs of TREE, a folder laid out as the tree is, with its own
+#            release/docs.txt, in place of the tree's: checks/docs_examples.sh runs each check so
+#            on docs made to pass it and to fail it
 #   --lines  prints the lines of the LANGUAGE code blocks that stand under one ## heading of DOC,
 #            but blank ones, for a job that runs them as written; fails where there are none, so
 #            that a renamed heading cannot pass unnoticed
@@ -19,8 +22,14 @@ if [[ ${1-} == --lines ]]; then
     exit 0
 fi
 
-cd "$root"
-read_docs
+tree=$root
+if [[ ${1-} == --in ]]; then
+    (($# >= 2)) || fail "usage: checks/docs.sh --in TREE [CHECK...]"
+    tree=$(realpath "$2")
+    shift 2
+fi
+cd "$tree"
+read_docs "$tree"
 # A translation is NAME.zh-CN.md beside its original NAME.md; the READMEs are the docs named so.
 mapfile -t translations < <(printf '%s\n' "${docs[@]}" | grep '\.zh-CN\.md$')
 mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README.*\.md$')

@@ -165,9 +165,10 @@ read_homes() {
     # The project's own CMake, for the variables it reads.
     cat CMakeLists.txt tests/CMakeLists.txt release/*.cmake cmake/*.cmake >"$work/project.cmake"
     # The files a quote of the sources may come from, read once: not the docs, nor the faults
-    # planted in the tests, nor the list of lines nothing runs.
+    # planted in the tests, nor the docs made up as examples of the checks, nor the list of lines
+    # nothing runs.
     local -a quoted
-    mapfile -t quoted < <(git ls-files | grep -vE '\.md$|^doc/|^tests/(plants|mutants)\.txt$|package-lock\.json$|^LICENSE$|^checks/docs_unrunnable\.txt$')
+    mapfile -t quoted < <(git ls-files | grep -vE '\.md$|^doc/|^tests/(plants|mutants)\.txt$|^checks/docs_examples\.txt$|package-lock\.json$|^LICENSE$|^checks/docs_unrunnable\.txt$')
     cat "${quoted[@]}" | versionless >"$work/tree-text"
 }
 

@@ -52,11 +52,7 @@ echo "$ $line"
 
 if $mingw; then
     [[ -f $work/tree/person.exe ]] || fail "the g++ line $kind made no person.exe (with $compiler)"
-    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "$work/tree/person.exe" \
-        "README.md's g++ line $kind"
-    "$root/windows/run-in-wine.sh" "$work/wine-prefix"
-    bash "$root/tests/end_to_end.sh" --crlf --all \
-        "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$work/tree/person.exe"
+    windows_end_to_end "$compiler" "README.md's g++ line $kind" "$work/tree/person.exe"
 else
     bash "$root/tests/end_to_end.sh" --all "$work/tree/person"
 fi

@@ -32,14 +32,28 @@ without_warnings() {
     [[ ! -s $work/compiler.txt ]] || fail "$what warned, as above"
 }
 
+# windows_end_to_end COMPILER LINE COMMAND...: checks that the program COMMAND starts, which
+# LINE built with the MinGW-w64 COMPILER, imports no DLL that a bare Windows lacks, then runs
+# COMMAND under Wine, in a new prefix with nothing beside the program, as a user would, through
+# every end-to-end case. Each step returns on failure, since a caller may run this where bash
+# ignores errexit.
+windows_end_to_end() {
+    local compiler=$1 line=$2
+    shift 2
+    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "$1" "$line" || return
+    "$root/windows/run-in-wine.sh" "$work/wine-prefix" || return
+    bash "$root/tests/end_to_end.sh" --crlf --all "$root/windows/run-in-wine.sh" "$work/wine-prefix" "$@"
+}
+
 # shellcheck disable=SC2034 # for the scripts that source this
 # A MinGW-w64 compiler given this warns where MSVC would, as the project's own builds do.
 mingw_msvc_warnings=@$root/cmake/mingw-msvc-warnings.rsp
 
-# read_docs: sets docs to the docs that release/docs.txt lists, the one list of them; fails where
-# it lists none.
+# read_docs [TREE]: sets docs to the docs that release/docs.txt of the tree (or of TREE, a folder
+# of docs laid out as the tree's) lists, the one list of them; fails where it lists none.
+# shellcheck disable=SC2120 # checks/docs.sh passes a tree of examples
 read_docs() {
-    mapfile -t docs < <(grep -v '^#' "$root/release/docs.txt")
+    mapfile -t docs < <(grep -v '^#' "${1:-$root}/release/docs.txt")
     some "doc in release/docs.txt" "${docs[@]}"
 }
 
@@ -282,4 +296,164 @@ node_tools() {
         touch "$folder/$with"
     fi
     echo "$folder"
+}
+
+# read_records TABLE FOLDER [FIELD...]: reads the faults of TABLE (tests/plants.txt,
+# tests/mutants.txt), whose first lines say how a record is written, into FOLDER: their names
+# into FOLDER/names, in the table's order, and for each record NAME the word after its name in
+# NAME.word, what it is in NAME.what, each FIELD's text in NAME.FIELD, and its edits in NAME.edits,
+# one a line, "NUMBER<tab>lines|text|content<tab>FILE", with the text each finds and puts in its
+# place in NAME.NUMBER.find and NAME.NUMBER.replace, or for a new file (content) its text in the
+# latter. Fails naming each line that is not as they say.
+read_records() {
+    local table=$1 folder=$2
+    shift 2
+    mkdir -p "$folder"
+    awk -v table="${table#"$root"/}" -v folder="$folder" -v fields="$*" '
+        function bad(what) { bad_at(FNR, what) }
+        function bad_at(line, what) {
+            printf "%s, line %d: %s\n", table, line, what > "/dev/stderr"
+            failed = 1
+        }
+        function write(part, line) {
+            print line > (folder "/" name "." part)
+            close(folder "/" name "." part)
+        }
+        # The text of a find: or replace:, on its line or in the lines of "|" that follow it.
+        function text(part, after) {
+            out = folder "/" name "." edits "." part
+            printf "%s", substr(after, 2) > out
+            close(out)
+            block = after == "" ? out : ""
+        }
+        function finish() {
+            if (name == "") return
+            for (f in wanted) if (!((name, f) in given)) bad_at(heading, name ": no line \"" f ": TEXT\"")
+            if (!edits) bad_at(heading, name ": no edit, \"file: FILE\" then \"find:\" and \"replace:\"")
+            if (finding) bad_at(heading, name ": a find: with no replace: after it")
+        }
+        BEGIN { split(fields, list, " "); for (i in list) wanted[list[i]] = 1 }
+        /^\|/ {
+            # Lines right after a file: are the whole of a new file.
+            if (created != "") {
+                edits++
+                print edits "\tcontent\t" file >> (folder "/" name ".edits")
+                close(folder "/" name ".edits")
+                text("replace", "")
+                created = ""
+            }
+            if (block == "") bad("a line of text, \"| TEXT\", where no file:, find: or replace: is open")
+            else if ($0 != "|" && substr($0, 1, 2) != "| ") bad("expected \"| TEXT\", or \"|\" for an empty line")
+            else { printf "%s\n", substr($0, 3) >> block; close(block) }
+            next
+        }
+        { block = ""; created = "" }
+        /^(#( |$)|$)/ { next }
+        /^## / {
+            finish()
+            name = $2; word = $3; what = $0; heading = FNR
+            sub(/^## [^ ]+ [^ ]+ /, "", what)
+            if (name !~ /^[a-z0-9-]+$/ || word !~ /^[a-z0-9-]+:$/ || NF < 4 || seen[name]++) {
+                bad("expected \"## NAME WORD: WHAT\", NAME new, in lower case and hyphens")
+                name = ""
+                next
+            }
+            sub(/:$/, "", word)
+            print name >> (folder "/names")
+            close(folder "/names")
+            write("word", word)
+            write("what", what)
+            printf "" > (folder "/" name ".edits")
+            close(folder "/" name ".edits")
+            edits = 0; file = ""; finding = 0
+            next
+        }
+        name == "" { bad("expected a heading \"## NAME WORD: WHAT\" before this"); next }
+        match($0, /^[a-z]+:/) {
+            key = substr($0, 1, RLENGTH - 1)
+            after = substr($0, RLENGTH + 1)
+            if (after != "" && after !~ /^ /) bad("expected a space after " key ":")
+            else if (key in wanted) {
+                if (edits || (name, key) in given) bad(name ": " key ": once, before the edits")
+                given[name, key] = 1
+                write(key, substr(after, 2))
+            } else if (key == "file") {
+                if (finding) bad(name ": a find: with no replace: after it")
+                file = substr(after, 2)
+                if (file == "") bad("expected \"file: FILE\"")
+                created = file
+            } else if (key == "find") {
+                if (file == "" || finding) bad(name ": find: comes after a file: or a replace:")
+                edits++
+                print edits "\t" (after == "" ? "lines" : "text") "\t" file >> (folder "/" name ".edits")
+                close(folder "/" name ".edits")
+                text("find", after)
+                finding = 1
+            } else if (key == "replace") {
+                if (!finding) bad(name ": replace: comes after a find:")
+                text("replace", after)
+                finding = 0
+            } else bad("no such line as " key ":")
+            next
+        }
+        { bad("expected a heading, a field (KEY: TEXT), a line of text (| TEXT), a comment or a blank line") }
+        END { finish(); exit failed }
+    ' "$table" || fail "${table#"$root"/} is not as its first lines say"
+    [[ -s $folder/names ]] || fail "${table#"$root"/} has no record"
+}
+
+# plant_record FOLDER NAME FROM TO: makes the edits of the record NAME, read into FOLDER by
+# read_records, to the files in the folder FROM, and writes each file it edits under TO, where a
+# later edit of the same file takes it up. An edit's text must be in its file exactly once, as
+# whole lines where it is given in lines of "|", else the record no longer says where its fault
+# goes; a new file must be none yet. It says so of each edit that fails so on standard error, and
+# returns 1 once it has tried them all.
+plant_record() {
+    local folder=$1 name=$2 from=$3 to=$4 number mode path file content find replace before what
+    local LC_ALL=C stale=0
+    while IFS=$'\t' read -r number mode path; do
+        file=$to/$path
+        if [[ $mode == content ]]; then
+            if [[ -e $file || -e $from/$path ]]; then
+                printf '  %s: %s is a new file, but there is one already\n' "$name" "$path" >&2
+                stale=1
+            else
+                mkdir -p "$(dirname "$file")"
+                cp "$folder/$name.$number.replace" "$file"
+            fi
+            continue
+        fi
+        if [[ ! -f $file ]]; then
+            if [[ ! -f $from/$path ]]; then
+                printf '  %s: there is no file %s\n' "$name" "$path" >&2
+                stale=1
+                continue
+            fi
+            mkdir -p "$(dirname "$file")"
+            cp "$from/$path" "$file"
+        fi
+        IFS= read -r -d '' content <"$file" || true
+        IFS= read -r -d '' find <"$folder/$name.$number.find" || true
+        IFS= read -r -d '' replace <"$folder/$name.$number.replace" || true
+        # Whole lines start where a line does: after a line feed, or at the start of the file.
+        if [[ $mode == lines ]]; then content=$'\n'$content find=$'\n'$find replace=$'\n'$replace; fi
+        what="this piece of a line"
+        if [[ $mode == lines ]]; then what="these lines"; fi
+        before=${content%%"$find"*}
+        if [[ $before == "$content" ]]; then
+            printf '  %s: %s does not hold %s:\n' "$name" "$path" "$what" >&2
+        elif [[ ${content:${#before}+1} == *"$find"* ]]; then
+            printf '  %s: %s holds %s more than once, so which is meant is not clear:\n' \
+                "$name" "$path" "$what" >&2
+        else
+            content=$before$replace${content:${#before}+${#find}}
+            if [[ $mode == lines ]]; then content=${content:1}; fi
+            printf '%s' "$content" >"$file"
+            continue
+        fi
+        sed 's/^/      | /' "$folder/$name.$number.find" >&2
+        [[ $mode == lines ]] || echo >&2
+        stale=1
+    done <"$folder/$name.edits"
+    return "$stale"
 }

@@ -59,11 +59,9 @@ printf '$ cd %s && %s\n' "$build_cwd" "$compiler ${options[*]} ${build_line[*]:1
     fail "the run task on $platform starts ${run_line[0]}, which the build task did not make"
 
 if [[ $platform == windows ]]; then
-    bash "$root/windows/check_imports.sh" --dlls-only "$compiler" "${run_line[0]}" \
-        "the build task on windows (its \"windows\" args in .vscode/tasks.json), like README.md's g++ line for MinGW,"
-    "$root/windows/run-in-wine.sh" "$work/wine-prefix"
-    (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --crlf --all \
-        "$root/windows/run-in-wine.sh" "$work/wine-prefix" "${run_line[@]}")
+    (cd "$run_cwd" && windows_end_to_end "$compiler" \
+        "the build task on windows (its \"windows\" args in .vscode/tasks.json), like README.md's g++ line for MinGW," \
+        "${run_line[@]}")
 else
     (cd "$run_cwd" && bash "$root/tests/end_to_end.sh" --all "${run_line[@]}")
     # Nothing here runs macOS: its tasks must be those that ran here.

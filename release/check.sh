@@ -6,8 +6,9 @@
 # container with Docker's default profile, which allows ptrace.
 #
 # usage: release/check.sh DIST
-#   DIST  the folder release/make.sh made. Needs readelf, strace, MinGW-w64's objdump and C
-#         compiler (for its headers), iconv, unzip and Wine.
+#   DIST  the folder release/make.sh made, from the commit that is checked out. Needs readelf,
+#         strace, MinGW-w64's objdump and C compiler (for its headers), iconv, unzip, Wine, and
+#         CMake and a C++ compiler to build the sources.
 set -euo pipefail
 
 dist=$(realpath "$1")
@@ -15,18 +16,23 @@ dist=$(realpath "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 tests=$root/tests
 
-need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath script
+need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath script \
+    git cmake c++
 read_docs
 
 version=$(project_version)
 linux=person-$version-linux-x86_64
 windows=person-$version-win32
+sources=person-$version-src
+sources_folder=person-$version
 
-# Whether two listings, one a line, are the same; if not, shows how they differ.
+# Whether two listings, one a line, are the same; if not, shows how they differ, and fails naming
+# WHAT, and then, where given, what it should hold.
 same_listing() {
     local what=$1 expected=$2 actual=$3
+    shift 3
     diff -u --label expected --label "$what" <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 ||
-        fail "$what does not hold what it should"
+        fail "$what does not hold what it should${*:+: $*}"
 }
 
 # The files of a folder, and the folders, one a line, sorted; folders end in a slash.
@@ -71,11 +77,77 @@ names_resolve() {
     echo "${doc#"$top"/}: $count names of docs, each a file of the archive"
 }
 
+# mode_as_ls MODE: an octal mode such as 0755 as ls writes it after the entry's type: rwxr-xr-x.
+mode_as_ls() {
+    local permissions=(--- --x -w- -wx r-- r-x rw- rwx) digit written=
+    for digit in "${1: -3:1}" "${1: -2:1}" "${1: -1}"; do
+        written+=${permissions[digit]}
+    done
+    echo "$written"
+}
+
+# The lines of release/manifest.txt, each as "ARCHIVE MODE PATH" with the version in the archive's
+# name; fails on a line that is not one.
+manifest=$(
+    number=0
+    while IFS= read -r line; do
+        number=$((number + 1))
+        [[ -n $line && $line != \#* ]] || continue
+        [[ $line =~ ^person-VERSION-[^\ ]+\ +0[0-7]{3}\ +[^\ ]+$ ]] ||
+            fail "release/manifest.txt:$number: $line: expected an archive person-VERSION-..., a mode" \
+                "such as 0644 and a path, one space or more between"
+        read -r archive mode path <<<"$line"
+        echo "${archive//VERSION/$version} $mode $path"
+    done <"$root/release/manifest.txt"
+)
+[[ -n $manifest ]] || fail "release/manifest.txt names no archive"
+# The archives of the release: those of the manifest, and the sources.
+mapfile -t release_archives < <(printf '%s\n' "$(cut -d ' ' -f 1 <<<"$manifest")" "$sources.zip" | LC_ALL=C sort -u)
+
+# manifest_entries ARCHIVE: what release/manifest.txt says ARCHIVE holds, each entry as
+# archive_entries writes them: a {doc} or {doc-stem} path once for each doc, and every folder.
+manifest_entries() {
+    local folder=${1%.zip} archive mode path paths doc name entry found=()
+    folder=${folder%.tar.gz}
+    while read -r archive mode path; do
+        [[ $archive == "$1" ]] || continue
+        paths=("$path")
+        if [[ $path == *"{doc"* ]]; then
+            paths=()
+            for doc in "${docs[@]}"; do
+                name=${doc##*/}
+                entry=${path//"{doc-stem}"/"${name%.md}"}
+                paths+=("${entry//"{doc}"/"$name"}")
+            done
+        fi
+        for entry in "${paths[@]}"; do
+            found+=("-$(mode_as_ls "$mode") $folder/$entry")
+            while [[ $entry == */* ]]; do
+                entry=${entry%/*}
+                found+=("d$(mode_as_ls 0755) $folder/$entry/")
+            done
+        done
+    done <<<"$manifest"
+    printf '%s\n' "d$(mode_as_ls 0755) $folder/" "${found[@]}" | LC_ALL=C sort -u -k2,2 -k1,1
+}
+
+# archive_entries ARCHIVE: each entry of a zip or a tarball as "MODE PATH", its mode as ls writes
+# it, a folder's path ending in a slash, in the order of their paths.
+archive_entries() {
+    case $1 in
+    *.zip) unzip -Z "$1" | sed '1,2d;$d' ;;
+    *.tar.gz) tar -tvzf "$1" ;;
+    esac | awk '{ print $1, $NF }' | LC_ALL=C sort -k2,2 -k1,1
+}
+
 echo "== the checksums"
-same_listing "$dist" "$(printf '%s\n' SHA256SUMS "$linux.tar.gz" "$windows.zip")" "$(listing "$dist")"
+same_listing "$dist" "$(printf '%s\n' SHA256SUMS "${release_archives[@]}" | LC_ALL=C sort)" \
+    "$(listing "$dist")" "the archives of release/manifest.txt and the sources that release/make.sh" \
+    "makes, and their SHA256SUMS"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS)
-same_listing SHA256SUMS "$(printf '%s\n' "$linux.tar.gz" "$windows.zip")" \
-    "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)"
+same_listing SHA256SUMS "$(printf '%s\n' "${release_archives[@]}")" \
+    "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)" \
+    "a line for each archive of dist/, which release/make.sh's sha256sum line must name"
 # The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
 mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README')
 for readme in "${readmes[@]}"; do
@@ -83,16 +155,28 @@ for readme in "${readmes[@]}"; do
     mapfile -t checksum_lines < <(LC_ALL=C grep -o '`sha256sum [^`]*`' "$root/$readme" | tr -d '`')
     ((${#checksum_lines[@]} == 1)) ||
         fail "$readme has ${#checksum_lines[@]} sha256sum lines in its code, expected 1"
-    for archive in "$linux.tar.gz" "$windows.zip"; do
+    for archive in "${release_archives[@]}"; do
         rm -rf "$work/one-download"
         mkdir "$work/one-download"
         cp "$dist/SHA256SUMS" "$dist/$archive" "$work/one-download/"
         (cd "$work/one-download" && bash -c "${checksum_lines[0]}") ||
             fail "$readme's line ${checksum_lines[0]} fails where only $archive was downloaded"
     done
-    echo "$readme: ${checksum_lines[0]} checks either archive downloaded alone"
+    echo "$readme: ${checksum_lines[0]} checks each archive downloaded alone"
 done
 rm -rf "$work/one-download"
+
+echo "== each archive, as release/manifest.txt says it holds"
+# Read from the archive as shipped, not from the install rules that made it, which the manifest
+# states a second time.
+for archive in "${release_archives[@]}"; do
+    [[ $archive != "$sources.zip" ]] || continue
+    same_listing "$archive" "$(manifest_entries "$archive")" "$(archive_entries "$dist/$archive")" \
+        "the entries that release/manifest.txt gives it, each with its mode, and no other: mend the" \
+        "install rules of release/release.cmake or the modes of release/pack-archive.cmake, or the" \
+        "manifest where what ships has changed"
+    echo "$archive: the $(manifest_entries "$archive" | wc -l) entries of release/manifest.txt, each with its mode"
+done
 
 # What an archive should hold is what the release recipe installs: the release build's
 # `cmake --install`, into a folder named as the archive's.
@@ -327,6 +411,50 @@ while IFS=$'\t' read -r lines place; do
 done < <(doc_blocks bat)
 ((ran)) || fail "no doc has a console block, a bat block with a chcp line"
 
+echo "== $sources.zip"
+# The sources a learner builds from in an IDE: every file the commit tracks, in a folder of the
+# version's name, with its mode as committed, and nothing else. git archive stores a mode only for
+# an executable, so unzip gives the rest the umask's: 022 here, a learner's usual.
+commit=$(git -C "$root" rev-parse HEAD)
+entries=$(unzip -Z "$dist/$sources.zip")
+not_writable_by_others "$sources.zip" "$entries"
+mkdir "$work/sources"
+(umask 022 && unzip -q "$dist/$sources.zip" -d "$work/sources")
+tracked=$(git -C "$root" ls-tree -r -t --full-tree "$commit" | awk -F '\t' -v folder="$sources_folder" '
+    BEGIN {
+        print "drwxr-xr-x", folder "/"
+        as_ls["040000"] = "drwxr-xr-x"; as_ls["100644"] = "-rw-r--r--"; as_ls["100755"] = "-rwxr-xr-x"
+        as_ls["120000"] = "lrwxrwxrwx"
+    }
+    {
+        split($1, field, " ")
+        mode = field[1] in as_ls ? as_ls[field[1]] : "mode-" field[1]
+        print mode, folder "/" $2 (field[2] == "tree" ? "/" : "")
+    }')
+unpacked_sources=$(cd "$work/sources" && find . -mindepth 1 \( -type d -printf '%M %P/\n' -o -printf '%M %P\n' \))
+same_listing "$sources.zip" "$(LC_ALL=C sort -k2 <<<"$tracked")" "$(LC_ALL=C sort -k2 <<<"$unpacked_sources")" \
+    "it holds every file that the commit $commit tracks, each with its mode as committed, and" \
+    "nothing else: does release/make.sh archive that commit, or does .gitattributes make a file" \
+    "export-ignore?"
+# Their bytes are those of a Windows clone of the commit, which git checks out with core.autocrlf
+# (release/make.sh says why): here into a folder of its own, through an index of its own, so that
+# the checkout's stay as they are.
+mkdir "$work/checkout"
+GIT_INDEX_FILE=$work/checkout.index git -C "$root" -c core.autocrlf=true --work-tree="$work/checkout" \
+    checkout -q "$commit" -- .
+diff -r -q "$work/checkout" "$work/sources/$sources_folder" >&2 ||
+    fail "$sources.zip holds the files above otherwise than a Windows clone of the commit, which git" \
+        "checks out with core.autocrlf=true: release/make.sh must run git archive with that setting"
+# Built where it is unpacked, with no .git beside it, by the plain cmake line that builds the
+# program alone, and run through every case.
+{ cmake -S "$work/sources/$sources_folder" -B "$work/sources-build" &&
+    cmake --build "$work/sources-build"; } >"$work/sources-build.log" 2>&1 ||
+    fail "$sources.zip, unpacked, does not build with cmake -S $sources_folder -B build:" \
+        "$(tail -20 "$work/sources-build.log")"
+bash "$tests/end_to_end.sh" --all "$work/sources-build/person"
+echo "$sources.zip: the $(grep -vc '/$' <<<"$tracked") files of $commit, as a Windows clone has" \
+    "them, which build and run"
+
 echo "== the names the docs give for the release"
 # Every name of the release that a doc gives must be one the release makes, as dist/ and the
 # unpacked archives hold it: an archive, its folder or a path in it (person-VERSION...), a path
@@ -339,6 +467,7 @@ made=$(
     listing "$work/windows"
     listing "$work/linux/$linux"
     listing "$work/windows/$windows"
+    listing "$work/sources"
 )
 wrong=0 count=0
 while IFS=: read -r doc line name; do

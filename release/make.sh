@@ -4,11 +4,14 @@
 #                                      and the docs of release/docs.txt as .txt files that Notepad
 #                                      reads
 #   person-VERSION-linux-x86_64.tar.gz bin/person for any x86-64 Linux, its manual page and docs
+#   person-VERSION-src.zip             the commit's tracked files, in a folder person-VERSION, to
+#                                      build from in an IDE
 #   SHA256SUMS                         their checksums, as sha256sum -c reads them
-# Each is built from scratch with its release preset and packed by CPack. The same commit gives
-# the same bytes wherever and whenever it is built: every time stamp is the commit's. The
-# Windows one is built with whichever of the MinGW-w64 compilers, win32 or posix thread model,
-# has a static runtime that imports only what Windows XP has, as its program shows.
+# Each program's archive is built from scratch with its release preset and packed by CPack; the
+# sources' is made by git archive. The same commit gives the same bytes wherever and whenever it
+# is built: every time stamp is the commit's. The Windows program is built with whichever of the
+# MinGW-w64 compilers, win32 or posix thread model, has a static runtime that imports only what
+# Windows XP has, as its program shows.
 #
 # usage: release/make.sh
 set -euo pipefail
@@ -103,6 +106,13 @@ for preset in "${presets[@]}"; do
     ((${#archives[@]} == 1)) || fail "CPack made ${#archives[@]} archives for $preset, expected 1"
     mv "${archives[0]}" "$work/dist/"
 done
+# The one download a teacher hands out holds the sources too. They are as a Windows clone checks
+# them out (core.autocrlf), since most who build from this zip do so on Windows, where the C++
+# sources end their lines in CR LF. git archive gives every entry the commit's time, which a zip
+# stores as local time: hence UTC.
+version=$(project_version)
+TZ=UTC git -c core.autocrlf=true archive --format=zip -9 --prefix="person-$version/" \
+    --output="$work/dist/person-$version-src.zip" HEAD
 (cd "$work/dist" && sha256sum -- person-* >SHA256SUMS)
 mv "$work/dist" dist
 

@@ -15,46 +15,45 @@ kinds=("$@")
 ((${#kinds[@]})) || kinds=(native windows)
 declare -A preset=([native]=dev [windows]=windows-i686)
 
-# Each entry of the table into a patch of its own, $work/mutants/NAME.diff, and its name into
-# $work/mutants/KIND, in the table's order.
-mkdir "$work/mutants"
-awk -v folder="$work/mutants" '
-    /^## / {
-        name = $2; kind = $3; sub(/:$/, "", kind)
-        if (name !~ /^[a-z0-9-]+$/ || kind !~ /^(native|windows)$/ || $3 !~ /:$/ || seen[name]++) {
-            printf "tests/mutants.txt, line %d: expected \"## NAME native: WHAT\" or \"## NAME windows: WHAT\", NAME new, in lower case and hyphens\n", FNR > "/dev/stderr"
-            failed = 1
-        }
-        patch = folder "/" name ".diff"
-        printf "" > patch
-        print name >> (folder "/" kind)
-        next
-    }
-    patch { print >> patch }
-    END { exit failed }
-' "$table" || fail "tests/mutants.txt is not as its first lines say"
+records=$work/mutants
+read_records "$table" "$records"
+mapfile -t every <"$records/names"
 
 # What each mutant is, from its heading.
 describe() {
-    grep -m 1 "^## $1 " "$table" | sed 's/^## [^ ]* [a-z]*: //'
+    cat "$records/$1.what"
 }
 
-# A mutant must change src/ alone, and must still apply to it as it stands: a patch that no longer
-# does would test nothing.
+# edited NAME: the files that the mutant NAME edits, one a line.
+edited() {
+    cut -f 3 "$records/$1.edits" | sort -u
+}
+
+# A mutant must edit src/ alone, and its every edit must still find its text in src/ as it stands,
+# or it would test nothing: each is tried on a copy of the tree, and every one that no longer fits
+# is named before any is planted. The files each mutant makes go into NAME.files.
 copy_tree "$work/tree"
+for name in "${every[@]}"; do
+    kind=$(<"$records/$name.word")
+    if [[ -v preset[$kind] ]]; then
+        echo "$name" >>"$records/$kind"
+    else
+        echo "  $name: its kind is $kind, not native or windows" >>"$work/stale"
+    fi
+    while IFS=$'\t' read -r _ _ path; do
+        [[ $path == src/* ]] ||
+            echo "  $name: it edits $path, not a file of src/: a mutant is a fault of the program" >>"$work/stale"
+    done <"$records/$name.edits"
+    plant_record "$records" "$name" "$work/tree" "$records/$name.files" 2>>"$work/stale" || true
+done
+if [[ -s $work/stale ]]; then
+    cat "$work/stale" >&2
+    fail "these mutants of tests/mutants.txt do not fit src/ as it stands, as above: make each" \
+        "again from src/ as it is now, a fault as plausible as it was"
+fi
 for kind in "${kinds[@]}"; do
     [[ -v preset[$kind] ]] || fail "no kind $kind: native or windows"
-    [[ -s $work/mutants/$kind ]] || fail "tests/mutants.txt has no $kind mutants"
-    mapfile -t names <"$work/mutants/$kind"
-    for name in "${names[@]}"; do
-        if ! grep -Eq '^\+\+\+ b/src/' "$work/mutants/$name.diff" ||
-            grep -Eqv ' [ab]/src/' <<<"$(grep -E '^(\+\+\+|---) ' "$work/mutants/$name.diff")"; then
-            fail "the mutant $name patches more than src/, or nothing: a mutant is a fault of the program"
-        fi
-        (cd "$work/tree" && git apply --check "$work/mutants/$name.diff") ||
-            fail "the mutant $name no longer applies to src/: make it again from src/ as it is now," \
-                "a fault as plausible as it was"
-    done
+    [[ -s $records/$kind ]] || fail "tests/mutants.txt has no $kind mutants"
 done
 
 survivors=()
@@ -70,10 +69,11 @@ for kind in "${kinds[@]}"; do
     (cd "$work/tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" >"$log" 2>&1) ||
         fail "the tests fail with no mutant planted, so they judge none: $(<"$log")"
     echo "configured, built and tested as it is in $((SECONDS - start)) s"
-    mapfile -t names <"$work/mutants/$kind"
+    mapfile -t names <"$records/$kind"
     for name in "${names[@]}"; do
         start=$SECONDS
-        (cd "$work/tree" && git apply "$work/mutants/$name.diff")
+        mapfile -t paths < <(edited "$name")
+        for path in "${paths[@]}"; do cp "$records/$name.files/$path" "$work/tree/$path"; done
         (cd "$work/tree" && cmake --build --preset "${preset[$kind]}" >"$log" 2>&1) ||
             fail "the mutant $name does not build, so no test judges it: mend it in" \
                 "tests/mutants.txt: $(<"$log")"
@@ -88,7 +88,7 @@ for kind in "${kinds[@]}"; do
         fi
         # Put back as it was: the file is newer than the mutant's build, so the next build
         # rebuilds it.
-        (cd "$work/tree" && git apply -R "$work/mutants/$name.diff")
+        for path in "${paths[@]}"; do cp "$root/$path" "$work/tree/$path"; done
     done
 done
 
@@ -98,10 +98,13 @@ diff -r "$root/src" "$work/tree/src" >&2 || fail "the copy's src/ differs from t
 if ((${#survivors[@]})); then
     {
         echo
-        echo "The tests let these faults through, each planted by its patch in tests/mutants.txt:"
+        echo "The tests let these faults through, each planted by its edits in tests/mutants.txt:"
         for name in "${survivors[@]}"; do
             echo "  $name: $(describe "$name")"
-            sed 's/^/      /' "$work/mutants/$name.diff"
+            while IFS= read -r path; do
+                diff -u --label "a/$path" --label "b/$path" "$root/$path" "$records/$name.files/$path" |
+                    sed 's/^/      /' || true
+            done < <(edited "$name")
         done
         echo "Mend the tests that should catch each, not the table; what a test expects the" \
             "program to write comes from tests/messages.txt, converted with iconv, never from src/."

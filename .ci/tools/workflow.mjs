@@ -3,8 +3,9 @@
 // Visual Studio lines that fails; the Linux job runs on Debian 12 and 13; a job of its own tests
 // against the pinned GoogleTest; every action is pinned and no failure is let pass; a pushed tag
 // starts the release exactly where release/check-tag.sh accepts it; and the release job, the one
-// that may write, waits for every other job and checks its tag before it builds. Fails, naming
-// what to mend, at the first promise broken.
+// that may write, waits for every other job, checks its tag before it builds, and publishes every
+// file it made and checked, replacing none. Fails, naming what to mend, at the first promise
+// broken.
 //
 // usage: node workflow.mjs WORKFLOW   (from the top of the project, whose BUILDING.md and
 //                                      CONTRIBUTING.md it reads)
@@ -168,6 +169,29 @@ if (tagCheck < 0 || tagCheck > make)
         `the job ${releaseId} runs no release/check-tag.sh before release/make.sh: check the tag ` +
             `first, so that a tag of another version builds nothing`,
     );
+// Its publishing: every file of dist/, SHA256SUMS among them, once they are checked, and never over
+// an asset already published, which --clobber would replace.
+const publishing = /\bgh\s+release\s+(upload|create)\b/;
+const publishSteps = (release.steps ?? []).filter((step) => publishing.test(step.run ?? ""));
+if (publishSteps.length !== 1)
+    fail(`${publishSteps.length} steps of ${releaseId} publish with gh release upload or create, expected 1`);
+const publish = publishSteps[0];
+const check = stepOf(/release\/check\.sh dist/);
+if (check < 0 || check > release.steps.indexOf(publish))
+    fail(`the job ${releaseId} runs no release/check.sh dist before "${publish.name}": check the archives before they are published`);
+if (/--clobber\b/.test(publish.run))
+    fail(`the step "${publish.name}" of ${releaseId} passes --clobber: take it away, so that a published asset is never replaced`);
+// Each gh command, its continued lines joined, must end in dist/* and name no other file of dist/.
+const publishLines = publish.run.replace(/\\\n/g, " ").split("\n");
+for (const command of publishLines.filter((line) => publishing.test(line))) {
+    const words = command.trim().split(/\s+/);
+    const files = words.filter((word) => /^["']?dist\//.test(word));
+    if (files.length !== 1 || words.at(-1) !== "dist/*")
+        fail(
+            `the step "${publish.name}" of ${releaseId} publishes ${files.join(" ") || "no file of dist/"} in ` +
+                `${command.trim()}: end it in dist/*, every file of dist/, SHA256SUMS among them`,
+        );
+}
 const needs = [].concat(release.needs ?? []);
 const unawaited = Object.keys(jobs).filter((id) => id !== releaseId && !needs.includes(id));
 if (unawaited.length > 0)
@@ -301,7 +325,7 @@ if (!accepts.get(tagged))
 console.log(
     `workflow: ${file}: vcvarsall for x86 in ${calls.length} calls, a stop after each of ${vsHeading}'s lines, ` +
         `Debian ${debian.join(" and ")}, ${pinId} testing the pinned GoogleTest, every action pinned, no failure let pass, each person.exe on Windows ` +
-        `checked for x86, ${releaseId} needing every job, checking its tag first and alone with permissions of ` +
-        `its own, contents: write, and the tag filter and release/check-tag.sh at one on ${candidates.length} ` +
+        `checked for x86, ${releaseId} needing every job, checking its tag first, publishing all of dist/ once ` +
+        `checked and with no --clobber, alone with permissions of its own, contents: write, and the tag filter and release/check-tag.sh at one on ${candidates.length} ` +
         `tags, CONTRIBUTING.md's ${tagged} among those both accept`,
 );

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs the rules of checks/docs.sh on the examples of checks/docs_examples.txt, each a tiny tree of
+# docs in a folder of its own: a rule must fail each example that says it fails and pass each
+# that says it passes, saying what the example expects. It refuses a rule that has examples but
+# none that it fails, or none that it passes.
+#
+# usage: checks/docs_examples.sh
+set -euo pipefail
+# shellcheck source=checks/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+examples=$work/examples
+read_records "$root/checks/docs_examples.txt" "$examples" check expect
+mapfile -t names <"$examples/names"
+# The Markdown parser's packages, installed once for every run of checks/docs.sh.
+export PERSON_NODE_TOOLS=${PERSON_NODE_TOOLS:-$work/node-tools}
+node_tools >/dev/null
+
+mkdir "$work/nothing"
+declare -A fails passes
+wrong=()
+for name in "${names[@]}"; do
+    verdict=$(<"$examples/$name.word")
+    rule=$(<"$examples/$name.check")
+    expect=$(<"$examples/$name.expect")
+    [[ $verdict == fails || $verdict == passes ]] ||
+        fail "checks/docs_examples.txt: the example $name $verdict: it fails or passes"
+    # Its files, each new, and a release/docs.txt that lists them.
+    tree=$work/trees/$name
+    plant_record "$examples" "$name" "$work/nothing" "$tree" ||
+        fail "checks/docs_examples.txt: the example $name is not made of new files alone, as above"
+    mkdir -p "$tree/release"
+    (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
+    status=0
+    bash "$root/checks/docs.sh" --in "$tree" "$rule" >"$work/$name.log" 2>&1 || status=$?
+    if [[ $verdict == fails ]]; then
+        fails[$rule]=$((${fails[$rule]-0} + 1))
+        ((status != 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
+    else
+        passes[$rule]=$((${passes[$rule]-0} + 1))
+        ((status == 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
+    fi
+    must=pass
+    if [[ $verdict == fails ]]; then must=fail; fi
+    {
+        printf '\n%s: the rule %s must %s on it, saying: %s; its exit status was %s, and it said:\n' \
+            "$name" "$rule" "$must" "$expect" "$status"
+        sed 's/^/    /' "$work/$name.log"
+    } >&2
+    wrong+=("$name")
+done
+((${#wrong[@]} == 0)) ||
+    fail "these examples of checks/docs_examples.txt did not come out as each says, as above:" \
+        "${wrong[*]}; mend the rule, not the example"
+
+mapfile -t rules < <(printf '%s\n' "${!fails[@]}" "${!passes[@]}" | LC_ALL=C sort -u)
+for rule in "${rules[@]}"; do
+    [[ -v fails[$rule] ]] ||
+        fail "the rule $rule has no example it fails in checks/docs_examples.txt: one that only" \
+            "passes shows nothing"
+    [[ -v passes[$rule] ]] ||
+        fail "the rule $rule has no example it passes in checks/docs_examples.txt, so nothing" \
+            "shows that it lets good docs through"
+    echo "$rule: as each of its examples says, the ${fails[$rule]} it must fail and the ${passes[$rule]} it must pass"
+done
