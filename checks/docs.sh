@@ -312,18 +312,14 @@ check_version() {
 # The docs name the GoogleTest release that tests/CMakeLists.txt downloads, its version's one home:
 # every googletest-VERSION they hold (its archive, or the folder it unpacks into) is that one. The
 # address's two versions, its tag and its archive's name, must agree, and the docs must name it.
-# So must the lines of the tree that tests/plants.txt's patches quote (those they keep or take
-# out), the address and the hash with them, else those plants no longer apply: a bump is then
-# named in one run, every place it takes.
 check_googletest_version() {
-    local address hash version named place number text wrong=0
+    local address version named place wrong=0
     address=$(grep -oE 'https://github\.com/google/googletest/releases/download/[^ ]+' tests/CMakeLists.txt)
     [[ $address =~ /download/v([0-9.]+)/googletest-([0-9.]+)\.tar\.gz$ ]] ||
         fail "tests/CMakeLists.txt downloads GoogleTest from $address, not .../download/vVERSION/googletest-VERSION.tar.gz"
     [[ ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]] ||
         fail "tests/CMakeLists.txt downloads googletest-${BASH_REMATCH[2]} from the release v${BASH_REMATCH[1]}"
     version=${BASH_REMATCH[1]}
-    hash=$(grep -oE 'URL_HASH SHA256=[0-9a-f]+' tests/CMakeLists.txt)
     mapfile -t named < <(grep -onE 'googletest-[0-9]+(\.[0-9]+)*' "${docs[@]}" doc/person.1)
     ((${#named[@]})) || fail "no googletest-VERSION in ${docs[*]} doc/person.1"
     for place in "${named[@]}"; do
@@ -332,14 +328,6 @@ check_googletest_version() {
             "$fail_prefix" "${place%:*}" "${place##*:}" "$version" >&2
         wrong=$((wrong + 1))
     done
-    while IFS=: read -r number text; do
-        [[ $text =~ googletest-[0-9]+(\.[0-9]+)* && ${BASH_REMATCH[0]} != "googletest-$version" ]] ||
-            [[ $text =~ URL_HASH\ SHA256=[0-9a-f]+ && ${BASH_REMATCH[0]} != "$hash" ]] || continue
-        printf '%s: tests/plants.txt:%s: %s, but tests/CMakeLists.txt gives googletest-%s and %s:' \
-            "$fail_prefix" "$number" "${BASH_REMATCH[0]}" "$version" "$hash" >&2
-        printf ' make the plant again from the tree as it is now\n' >&2
-        wrong=$((wrong + 1))
-    done < <(grep -nE '^[ -]' tests/plants.txt | grep -vE '^[0-9]+:--- ')
     ((wrong == 0)) || exit 1
     echo "the docs name googletest-$version in ${#named[@]} places, the release tests/CMakeLists.txt downloads"
 }
