@@ -336,8 +336,11 @@ check_googletest_version() {
         [[ $(<"$found") =~ googletest-[0-9]+(\.[0-9]+)* && ${BASH_REMATCH[0]} != "googletest-$version" ]] ||
             continue
         name=${found##*/}
-        printf '%s: tests/plants.txt: the plant %s finds %s, but tests/CMakeLists.txt downloads' \
-            "$fail_prefix" "${name%.*.find}" "${BASH_REMATCH[0]}" >&2
+        name=${name%.find}
+        # NAME.NUMBER.find, the text the NUMBERth edit of NAME.edits finds in its file.
+        place=$(awk -F '\t' -v number="${name##*.}" '$1 == number { print $3 }' "$work/plants/${name%.*}.edits")
+        printf '%s: tests/plants.txt: the plant %s finds %s in %s, but tests/CMakeLists.txt downloads' \
+            "$fail_prefix" "${name%.*}" "${BASH_REMATCH[0]}" "$place" >&2
         printf ' googletest-%s: make it again from the tree, once that names it\n' "$version" >&2
         wrong=$((wrong + 1))
     done
