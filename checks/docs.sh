@@ -312,8 +312,11 @@ check_version() {
 # The docs name the GoogleTest release that tests/CMakeLists.txt downloads, its version's one home:
 # every googletest-VERSION they hold (its archive, or the folder it unpacks into) is that one. The
 # address's two versions, its tag and its archive's name, must agree, and the docs must name it.
+# A plant of tests/plants.txt that finds a line naming another release is named too: a line of the
+# docs that names it, which a bump changes, would leave the plant finding nothing only once the
+# docs follow, a run later.
 check_googletest_version() {
-    local address version named place wrong=0
+    local address version named place found name wrong=0
     address=$(grep -oE 'https://github\.com/google/googletest/releases/download/[^ ]+' tests/CMakeLists.txt)
     [[ $address =~ /download/v([0-9.]+)/googletest-([0-9.]+)\.tar\.gz$ ]] ||
         fail "tests/CMakeLists.txt downloads GoogleTest from $address, not .../download/vVERSION/googletest-VERSION.tar.gz"
@@ -326,6 +329,19 @@ check_googletest_version() {
         [[ ${place##*-} == "$version" ]] && continue
         printf '%s: %s: %s, but tests/CMakeLists.txt downloads googletest-%s\n' \
             "$fail_prefix" "${place%:*}" "${place##*:}" "$version" >&2
+        wrong=$((wrong + 1))
+    done
+    read_records tests/plants.txt "$work/plants" expect
+    for found in "$work/plants"/*.find; do
+        [[ $(<"$found") =~ googletest-[0-9]+(\.[0-9]+)* && ${BASH_REMATCH[0]} != "googletest-$version" ]] ||
+            continue
+        name=${found##*/}
+        name=${name%.find}
+        # NAME.NUMBER.find, the text the NUMBERth edit of NAME.edits finds in its file.
+        place=$(awk -F '\t' -v number="${name##*.}" '$1 == number { print $3 }' "$work/plants/${name%.*}.edits")
+        printf '%s: tests/plants.txt: the plant %s finds %s in %s, but tests/CMakeLists.txt downloads' \
+            "$fail_prefix" "${name%.*}" "${BASH_REMATCH[0]}" "$place" >&2
+        printf ' googletest-%s: make it again from the tree, once that names it\n' "$version" >&2
         wrong=$((wrong + 1))
     done
     ((wrong == 0)) || exit 1

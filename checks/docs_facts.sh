@@ -9,7 +9,9 @@
 #   3  a line that nothing here can run, which stands as written in checks/docs_unrunnable.txt
 #      with why
 # A span or line of none of these kinds fails, naming the doc, the line and the kind it looked
-# like. Beside them, the facts of the prose that have a home: the byte counts in their context,
+# like. GoogleTest's version is left to checks/docs.sh, which holds every googletest-VERSION of
+# the docs to the release tests/CMakeLists.txt pins and names them all at once: here each reads as
+# googletest-VERSION, so that a bump fails one check, not three. Beside them, the facts of the prose that have a home: the byte counts in their context,
 # and the Windows the release claims. The manual page's examples run and must show the lines.
 #
 # usage: checks/docs_facts.sh
@@ -167,7 +169,12 @@ read_homes() {
     # nothing runs.
     local -a quoted
     mapfile -t quoted < <(git ls-files | grep -vE '\.md$|^doc/|^tests/(plants|mutants)\.txt$|^checks/docs_examples\.txt$|package-lock\.json$|^LICENSE$|^checks/docs_unrunnable\.txt$')
-    cat "${quoted[@]}" >"$work/tree-text"
+    cat "${quoted[@]}" | versionless >"$work/tree-text"
+}
+
+# versionless: its input with each googletest-NUMBER.NUMBER... as googletest-VERSION.
+versionless() {
+    sed -E 's/googletest-[0-9]+(\.[0-9]+)*/googletest-VERSION/g'
 }
 
 # A CMake variable the project reads: one its own CMake names, CMake's own, or the folder of a
@@ -451,10 +458,12 @@ quotes=()
 quote_places=()
 quote_looks=()
 classify() {
-    local place=$1 text=$2 file=${3-} part status kind looked
+    local place=$1 text=$2 file=${3-} part status kind looked listed
     [[ $text == *[![:space:]]* ]] || return 0
-    if [[ -n ${unrunnable[$text]+set} ]]; then
-        used_unrunnable[$text]=1
+    listed=$text
+    if [[ $text == *googletest-[0-9]* ]]; then listed=$(versionless <<<"$text"); fi
+    if [[ -n ${unrunnable[$listed]+set} ]]; then
+        used_unrunnable[$listed]=1
         return
     fi
     if [[ -n ${ci_runs[$text]+set} ]]; then
@@ -511,7 +520,7 @@ presets_resolve() {
 resolve_quotes() {
     local i found
     ((${#quotes[@]})) || return 0
-    printf '%s\n' "${quotes[@]}" >"$work/quotes"
+    printf '%s\n' "${quotes[@]}" | versionless >"$work/quotes"
     found=$(awk 'NR == FNR { quote[FNR] = $0; n = FNR; next }
         END { for (i = 1; i <= n; i++) if (index($0, quote[i])) print i - 1 }' "$work/quotes" RS='\001' "$work/tree-text")
     local -A held
@@ -521,7 +530,7 @@ resolve_quotes() {
         is_cxx_fragment "${quotes[i]}" "${quote_places[i]}" && continue
         complain "${quote_places[i]}" "${quotes[i]}: of no kind (it looked like ${quote_looks[i]}): not" \
             "a line CI runs, no name that resolves (nor in any of the tree's files), and not in $unrunnable_list: mend it," \
-            "or, where nothing here can run it, add it there as written, with why"
+            "or, where nothing here can run it, add it there as written, with why (and googletest-VERSION for a version of GoogleTest)"
     done
 }
 

@@ -1,16 +1,42 @@
 #!/usr/bin/env bash
-# Runs the README's Linux lines as a learner types them: the package line (as root; otherwise it
-# checks that its packages are installed), then the run line and the test line in a fresh copy of
-# the tree without CI's folders. Then it runs those two again under strace and requires every
-# packaged file they used to come from the package line's packages, what they depend on, or what
-# a minimal Debian has.
+# Checks the README's Linux lines as a learner types them. The package line is not run, since only
+# the packages step of .ci/run installs: apt-get resolves it without installing anything, and
+# every package it names must be installed here. Then the run line and the test line run in a
+# fresh copy of the tree without CI's folders, and again under strace, where every packaged file
+# they used must come from the package line's packages, what they depend on, or what a minimal
+# Debian has. The hosted Linux job runs the package line itself, as --package-line prints it.
 #
 # usage: checks/docs_linux_lines.sh
+#        checks/docs_linux_lines.sh --package-line
+#   --package-line  prints README.md's package line, for a job that runs it before any package is
+#                   installed: the one line that starts apt-get update && apt-get install, read
+#                   with grep alone, which this check holds to the line the Markdown parser reads
 set -euo pipefail
 # shellcheck source=checks/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+# package_line_unparsed: README.md's package line, read without node, npm or the Markdown parser.
+package_line_unparsed() {
+    local found
+    mapfile -t found < <(grep '^apt-get update && apt-get install' "$root/README.md")
+    ((${#found[@]} == 1)) || fail "README.md has ${#found[@]} lines that start with" \
+        "apt-get update && apt-get install, expected 1: the package line, which the hosted Linux" \
+        "job reads so, at the start of a line of its own"
+    echo "${found[0]}"
+}
+
+if [[ ${1-} == --package-line ]]; then
+    package_line_unparsed
+    exit 0
+fi
+
 readme_linux_lines
+unparsed=$(package_line_unparsed)
+[[ $unparsed == "$package_line" ]] ||
+    fail "checks/docs_linux_lines.sh --package-line, which the hosted Linux job runs, reads" \
+        "README.md's package line as '$unparsed', but the Markdown parser reads '$package_line'" \
+        "in its sh blocks: write the line at the start of a line of its block, as --package-line" \
+        "looks for it"
 zh_lines=$(code_lines "$root/README.zh-CN.md" sh)
 for line in "$package_line" "$run_line" "$test_line"; do
     grep -Fxq -- "$line" <<<"$zh_lines" ||
@@ -25,16 +51,19 @@ for word in "${words[@]}"; do
 done
 ((${#packages[@]})) || fail "the package line names no package: $package_line"
 
-if ((EUID == 0)); then
-    echo "$ $package_line"
-    with_apt bash -c "$package_line" || fail "the package line failed"
-else
-    for package in "${packages[@]}"; do
-        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
-            fail "$package, which the package line installs, is not installed"
-    done
-    echo "Not root, so apt-get was not run: every package the package line names is installed."
-fi
+# The line's words, options and all, as apt-get would take them: a simulation takes no lock and
+# runs as any user.
+echo "$ apt-get install --simulate ${words[*]}"
+apt-get install --simulate "${words[@]}" >"$work/simulated.log" 2>&1 || {
+    cat "$work/simulated.log" >&2
+    fail "apt-get cannot install what the package line names, as above"
+}
+for package in "${packages[@]}"; do
+    [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
+        fail "$package, which the package line installs, is not installed: add it to .ci/packages," \
+            "whose packages the packages step installs"
+done
+echo "apt-get would install the package line's packages, and every one of them is installed."
 
 # The copy leaves out CI's own folders: a learner's lines must not need them.
 copy_tree "$work/tree"

@@ -36,10 +36,11 @@ listing=$(list_presets "$work/windows")
 check Windows configure "$expected_windows_configure"
 check Windows workflow "$expected_workflow"
 
-# Each preset that builds the tests stops at a warning: CI's steps test with them, and a warning
-# that passes there is one that no gate sees.
+# Each preset that builds the tests stops at a warning, on either host: CI's steps and the hosted
+# Windows job test with them, and a warning that passes there is one that no gate sees.
+configure=$(configure_presets)
 testing=()
-for preset in $expected_linux_configure; do
+for preset in $configure; do
     builds_tests=$(preset_field "$preset" cacheVariables.BUILD_TESTING)
     [[ $builds_tests == ON ]] || continue
     warnings_as_errors=$(preset_field "$preset" cacheVariables.CMAKE_COMPILE_WARNING_AS_ERROR)
@@ -48,12 +49,11 @@ for preset in $expected_linux_configure; do
             "a warning would pass its tests"
     testing+=("$preset")
 done
-((${#testing[@]})) || fail "no Linux preset builds the tests"
+((${#testing[@]})) || fail "no preset builds the tests"
 
 # Each preset for Visual Studio builds the 32-bit program the docs promise: its architecture, its
 # own or inherited, is Win32. An x64 build would pass its tests on Windows all the same.
 visual_studio=()
-configure=$(configure_presets)
 for preset in $configure; do
     generator=$(preset_field "$preset" generator)
     [[ $generator == "Visual Studio"* ]] || continue

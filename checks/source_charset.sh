@@ -3,12 +3,15 @@
 # as in GCC. Such a cl reads a file without a UTF-8 byte-order mark in code page 936, where a byte
 # from 0x81 to 0xFE takes the next one with it: where that is a line feed, the next line joins a
 # comment. So a file with a BOM must be UTF-8, a source without one ASCII, and no line may end in
-# such a byte.
+# such a byte. Visual Studio and VS Code save a source as .editorconfig tells them, so it must give
+# each C++ source charset = utf-8-bom: a file saved without a BOM, once it holds Chinese, is read
+# in code page 936.
 #
 # usage: checks/source_charset.sh FILE...   (C++ sources, and Markdown files ending in .md)
 set -euo pipefail
 # shellcheck source=checks/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+need editorconfig
 
 usage='usage: source_charset.sh FILE...   (C++ sources, and Markdown files ending in .md)'
 (($#)) || {
@@ -150,8 +153,18 @@ for file in "$@"; do
         fi
     done
     read_as[$how]=$((read_as[$how] + 1))
+    if [[ $kind == cpp ]]; then
+        # As the editors read .editorconfig: EditorConfig's own reader, its properties one a line.
+        charset=$(editorconfig "$(realpath "$file")" | sed -n 's/^charset=//p')
+        if [[ $charset != utf-8-bom ]]; then
+            echo "source_charset: $file: .editorconfig gives it charset ${charset:-none}, so Visual" \
+                "Studio and VS Code save it without a BOM, which a C++ source that holds Chinese needs:" \
+                "give it charset = utf-8-bom" >&2
+            failed=1
+        fi
+    fi
 done
 ((failed == 0)) || exit 1
 echo "source_charset: every line end kept, as cl without /utf-8 reads them, in $# files:" \
     "${read_as[bom]} C++ sources with a BOM, ${read_as[ascii]} in ASCII, and the cpp blocks of" \
-    "${read_as[md]} Markdown files"
+    "${read_as[md]} Markdown files; .editorconfig has the editors save each C++ source with a BOM"

@@ -1,10 +1,11 @@
 // Checks what the hosted workflow promises and actionlint cannot see: the Windows job builds for
 // x86, checks that each program it builds is for x86, and stops at the first of BUILDING.md's
-// Visual Studio lines that fails; the Linux job runs on Debian 12 and 13; every action is pinned
-// and no failure is let pass; a pushed tag starts the release exactly where release/check-tag.sh
-// accepts it; and the release job, the one that may write, waits for every other job, checks its
-// tag before it builds, and publishes every file it made and checked, replacing none. Fails,
-// naming what to mend, at the first promise broken.
+// Visual Studio lines that fails; the Linux job runs on Debian 12 and 13; a job of its own tests
+// against the pinned GoogleTest; every action is pinned and no failure is let pass; a pushed tag
+// starts the release exactly where release/check-tag.sh accepts it; and the release job, the one
+// that may write, waits for every other job, checks its tag before it builds, and publishes every
+// file it made and checked, replacing none. Fails, naming what to mend, at the first promise
+// broken.
 //
 // usage: node workflow.mjs WORKFLOW   (from the top of the project, whose BUILDING.md and
 //                                      CONTRIBUTING.md it reads)
@@ -98,6 +99,17 @@ for (const version of ["12", "13"]) {
 }
 if (linux.container !== "debian:${{ matrix.debian }}")
     fail(`the job ${linuxId} runs in ${linux.container ?? "no container"}, not debian:\${{ matrix.debian }}, its matrix's Debian`);
+
+// The job that tests against the GoogleTest release tests/CMakeLists.txt pins: it configures with
+// FETCHCONTENT_TRY_FIND_PACKAGE_MODE=NEVER, so that the release is downloaded even with Debian's
+// installed, and runs ctest; and it is not the Linux job, which also runs off GitHub, out of the
+// download's reach.
+const [pinId, pin] = job("building the tests against the pinned GoogleTest", (job) =>
+    runs(job, /-DFETCHCONTENT_TRY_FIND_PACKAGE_MODE=NEVER\b/),
+);
+if (pinId === linuxId)
+    fail(`the job ${linuxId} builds against the pinned GoogleTest: give that a job of its own, since ${linuxId} runs off GitHub too`);
+if (!runs(pin, /^\s*ctest /m)) fail(`the job ${pinId} builds against the pinned GoogleTest, but runs no ctest: run the tests`);
 
 // Every action at a full version or a commit: a tag such as v4 or a branch such as main moves, and
 // the job then runs code that nobody reviewed.
@@ -312,7 +324,7 @@ if (!accepts.get(tagged))
 
 console.log(
     `workflow: ${file}: vcvarsall for x86 in ${calls.length} calls, a stop after each of ${vsHeading}'s lines, ` +
-        `Debian ${debian.join(" and ")}, every action pinned, no failure let pass, each person.exe on Windows ` +
+        `Debian ${debian.join(" and ")}, ${pinId} testing the pinned GoogleTest, every action pinned, no failure let pass, each person.exe on Windows ` +
         `checked for x86, ${releaseId} needing every job, checking its tag first, publishing all of dist/ once ` +
         `checked and with no --clobber, alone with permissions of its own, contents: write, and the tag filter and release/check-tag.sh at one on ${candidates.length} ` +
         `tags, CONTRIBUTING.md's ${tagged} among those both accept`,
