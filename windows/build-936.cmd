@@ -8,7 +8,7 @@ rem usage: windows\build-936.cmd   (in a Developer Command Prompt for x86: x86-p
 setlocal
 cd /d "%~dp0.."
 cl /source-charset:.936 /EHsc /W4 /O2 /Fe:person-936.exe src\main.cpp src\person.cpp
-if errorlevel 1 (
+if %errorlevel% neq 0 (
     echo build-936: cl could not build the sources read in code page 936, as above
     exit /b 1
 )

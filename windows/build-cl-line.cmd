@@ -16,7 +16,7 @@ if not "%found%"=="1" (
 )
 type cl-line.cmd
 call cl-line.cmd
-if errorlevel 1 (
+if %errorlevel% neq 0 (
     echo build-cl-line: the README's cl line failed, as above
     exit /b 1
 )

@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 cd "$root"
 lines=$(bash checks/docs.sh --lines BUILDING.md "Visual Studio with CMake" bat)
 while IFS= read -r line; do
-    printf '%s\r\nif errorlevel 1 exit /b 1\r\n' "$line"
+    printf '%s\r\nif %%errorlevel%% neq 0 exit /b 1\r\n' "$line"
 done <<<"$lines" >vs-lines.cmd
 cat vs-lines.cmd
 # Git Bash would take a lone /c for a path.

@@ -34,7 +34,7 @@ if not exist "%~1" (
     exit /b 1
 )
 dumpbin /nologo /headers "%~1" >"%TEMP%\person-headers.txt"
-if errorlevel 1 (
+if %errorlevel% neq 0 (
     type "%TEMP%\person-headers.txt"
     echo check-exes: dumpbin could not read the headers of %~1, as above
     set failed=1
@@ -49,7 +49,7 @@ if not "%machine%"=="14C machine (x86)" (
     exit /b 1
 )
 dumpbin /nologo /dependents "%~1" >"%TEMP%\person-dependents.txt"
-if errorlevel 1 (
+if %errorlevel% neq 0 (
     type "%TEMP%\person-dependents.txt"
     echo check-exes: dumpbin could not read the DLLs of %~1, as above
     set failed=1

@@ -1,6 +1,8 @@
 @echo off
 rem Runs program_test, the test of the whole program that the msvc-dev workflow built, over each
-rem program of windows\exes.txt. Fails, naming each that fails.
+rem program of windows\exes.txt. Fails, naming each that fails. A status is tested with "neq 0", not
+rem "if errorlevel 1", which holds for 1 and more only, and a program that crashes or cannot start
+rem ends with a negative one, such as 0xC0000135.
 rem
 rem usage: windows\test-exes.cmd   (once cmake --workflow --preset msvc-dev has built program_test)
 setlocal
@@ -20,7 +22,10 @@ exit /b 0
 :test
 echo program_test %~1
 %test% "%~1"
-if errorlevel 1 (
+rem Windows ends a program whose DLL is missing with 0xC0000135, Wine with 53.
+if %errorlevel% equ -1073741515 echo test-exes: program_test could not start: a DLL it imports is missing
+if %errorlevel% equ 53 echo test-exes: program_test could not start under Wine: a DLL it imports is missing
+if %errorlevel% neq 0 (
     echo test-exes: %~1 fails program_test, as above
     set failed=1
     exit /b 1

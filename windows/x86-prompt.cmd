@@ -9,9 +9,9 @@ if not defined VCVARSALL (
     exit /b 1
 )
 call "%VCVARSALL%" x86
-if errorlevel 1 (
+if %errorlevel% neq 0 (
     echo x86-prompt: "%VCVARSALL%" x86 failed, as above: is Visual Studio's C++ workload there?
     exit /b 1
 )
 call %*
-if errorlevel 1 exit /b 1
+if %errorlevel% neq 0 exit /b 1
