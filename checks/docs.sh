@@ -590,9 +590,10 @@ check_exit_statuses() {
 # The hosted workflow's facts, its triggers, permissions, jobs and the runner and container of
 # each, its matrix expanded, stand once in the docs: in the list item of BUILDING.md that starts
 # with the code span `.github/workflows/ci.yml`, and in its translation's, each holding them as
-# code spans in the workflow's own order, and no other.
+# code spans in the workflow's own order, and no other. A paragraph that says which Debian
+# `.ci/run` runs on names the Debians of the workflow's containers, where the hosted CI runs it.
 check_workflow_facts() {
-    local tools expected doc folder line last text spans found wrong=0
+    local tools expected debians stated doc folder line last text spans found wrong=0
     [[ -f .github/workflows/ci.yml ]] || fail "there is no .github/workflows/ci.yml"
     tools=$(node_tools)
     cp .github/workflows/ci.yml "$work/ci.yml"
@@ -619,10 +620,20 @@ check_workflow_facts() {
             facts.push(...permissions(job.permissions));
         }
         console.log(facts.join("\n"));' "$work/ci.yml") || fail "could not read .github/workflows/ci.yml"
+    debians=$(grep -oP '^debian:\K[0-9]+$' <<<"$expected" | sort -un | paste -sd ' ' || true)
     for doc in "${markdown_docs[@]}"; do
         folder=$(markdown "$doc")
         found=0
         while IFS=$'\t' read -r line last text; do
+            # shellcheck disable=SC2016 # Markdown's backquotes
+            if [[ $text == *'`.ci/run`'* && $text =~ Debian\ ([0-9]+((,\ |\ and\ |\ or\ |\ 和\ )[0-9]+)*) ]]; then
+                stated=$(grep -oE '[0-9]+' <<<"${BASH_REMATCH[1]}" | sort -un | paste -sd ' ')
+                if [[ $stated != "$debians" ]]; then
+                    printf '%s: %s:%s: says .ci/run runs on Debian %s, but the workflow runs it in debian:%s: mend the one that is wrong\n' \
+                        "$fail_prefix" "$doc" "$line" "${stated// / and }" "${debians// / and debian:}" >&2
+                    wrong=$((wrong + 1))
+                fi
+            fi
             # shellcheck disable=SC2016 # Markdown's backquotes
             [[ $text == '`.github/workflows/ci.yml`'* ]] || continue
             found=$((found + 1))
