@@ -603,6 +603,76 @@ check_exit_statuses() {
         "as the tests assert"
 }
 
+# The hosted workflow's facts, its triggers, permissions, jobs and the runner and container of
+# each, its matrix expanded, stand once in the docs: in the list item of BUILDING.md that starts
+# with the code span `.github/workflows/ci.yml`, and in its translation's, each holding them as
+# code spans in the workflow's own order, and no other. A paragraph that says which Debian
+# `.ci/run` runs on names the Debians of the workflow's containers, where the hosted CI runs it.
+check_workflow_facts() {
+    local tools expected debians stated doc folder line last text spans found wrong=0
+    [[ -f .github/workflows/ci.yml ]] || fail "there is no .github/workflows/ci.yml"
+    tools=$(node_tools)
+    cp .github/workflows/ci.yml "$work/ci.yml"
+    # shellcheck disable=SC2016 # JavaScript's template strings
+    expected=$(cd "$tools" && node --input-type=module -e '
+        import { readFileSync } from "node:fs";
+        import { parse } from "yaml";
+        const workflow = parse(readFileSync(process.argv[1], "utf8"));
+        const facts = [".github/workflows/ci.yml"];
+        const on = workflow.on;
+        const events = typeof on === "string" ? { [on]: null } : Array.isArray(on) ? Object.fromEntries(on.map((e) => [e, null])) : on ?? {};
+        for (const [event, filters] of Object.entries(events)) {
+            facts.push(event);
+            for (const patterns of Object.values(filters ?? {})) facts.push(...[].concat(patterns));
+        }
+        const permissions = (given) => Object.entries(given ?? {}).map(([scope, level]) => `${scope}: ${level}`);
+        facts.push(...permissions(workflow.permissions));
+        for (const [id, job] of Object.entries(workflow.jobs ?? {})) {
+            facts.push(id, ...[].concat(job["runs-on"]));
+            const image = typeof job.container === "string" ? job.container : job.container?.image;
+            const axis = image?.match(/\$\{\{\s*matrix\.(\w+)\s*\}\}/);
+            if (axis) for (const value of job.strategy?.matrix?.[axis[1]] ?? []) facts.push(image.replace(axis[0], value));
+            else if (image) facts.push(image);
+            facts.push(...permissions(job.permissions));
+        }
+        console.log(facts.join("\n"));' "$work/ci.yml") || fail "could not read .github/workflows/ci.yml"
+    debians=$(grep -oP '^debian:\K[0-9]+$' <<<"$expected" | sort -un | paste -sd ' ' || true)
+    for doc in "${markdown_docs[@]}"; do
+        folder=$(markdown "$doc")
+        found=0
+        while IFS=$'\t' read -r line last text; do
+            # shellcheck disable=SC2016 # Markdown's backquotes
+            if [[ $text == *'`.ci/run`'* && $text =~ Debian\ ([0-9]+((,\ |\ and\ |\ or\ |\ 和\ )[0-9]+)*) ]]; then
+                stated=$(grep -oE '[0-9]+' <<<"${BASH_REMATCH[1]}" | sort -un | paste -sd ' ')
+                if [[ $stated != "$debians" ]]; then
+                    printf '%s: %s:%s: says .ci/run runs on Debian %s, but the workflow runs it in debian:%s: mend the one that is wrong\n' \
+                        "$fail_prefix" "$doc" "$line" "${stated// / and }" "${debians// / and debian:}" >&2
+                    wrong=$((wrong + 1))
+                fi
+            fi
+            # shellcheck disable=SC2016 # Markdown's backquotes
+            [[ $text == '`.github/workflows/ci.yml`'* ]] || continue
+            found=$((found + 1))
+            spans=$(awk -F '\t' -v from="$line" -v to="$last" '$2 >= from && $2 <= to && $3 == "code" { print $4 }' "$folder/inline")
+            if [[ $spans == "$expected" ]]; then
+                echo "$doc:$line: states the workflow's $(wc -l <<<"$expected") facts as it has them"
+                continue
+            fi
+            wrong=$((wrong + 1))
+            printf '%s: %s:%s: the workflow'\''s facts differ from .github/workflows/ci.yml (- as the workflow has them, + as the doc states them):\n' \
+                "$fail_prefix" "$doc" "$line" >&2
+            { diff <(echo "$expected") <(echo "$spans") || true; } | sed -n 's/^< /  - /p; s/^> /  + /p' >&2
+        done <"$folder/paragraphs"
+        if [[ $doc == BUILDING*.md ]] && ((found != 1)); then
+            # shellcheck disable=SC2016 # Markdown's backquotes
+            printf '%s: %s has %d list items that start with `.github/workflows/ci.yml`, expected 1\n' \
+                "$fail_prefix" "$doc" "$found" >&2
+            wrong=$((wrong + 1))
+        fi
+    done
+    ((wrong == 0)) || fail "$wrong docs state the hosted workflow otherwise than it is: mend the one that is wrong"
+}
+
 mapfile -t all_checks < <(declare -F | sed -n 's/^declare -f check_//p')
 (($#)) || set -- "${all_checks[@]}"
 failed=()

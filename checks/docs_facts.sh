@@ -48,8 +48,10 @@ runs() {
         if [[ $text == *[![:space:]]* ]]; then ci_runs[$text]=$why; fi
     done
 }
-# The hosted workflow's own lines, and the lines of the docs it picks to run: a heading's blocks
-# (checks/docs.sh --lines, section_lines here) and the lines that start with a word (findstr /b).
+# The hosted workflow's own lines, and the lines of the docs it picks to run, itself or in the
+# scripts of windows/ that it calls: a heading's blocks (checks/docs.sh --lines, section_lines
+# here) and the lines that start with a word (a for /f over a doc that takes the lines whose first
+# word is that word).
 workflow_runs() {
     cp "$root/.github/workflows/ci.yml" "$tools/ci.yml"
     (cd "$tools" && node --input-type=module -e '
@@ -60,16 +62,22 @@ workflow_runs() {
             for (const step of job.steps ?? []) if (step.run) console.log(step.run.trimEnd());')
 }
 collect_ci_runs() {
-    local workflow line doc heading language prefix file place
+    local workflow called line doc heading language prefix file place
     workflow=$(workflow_runs) || fail "could not read the steps of .github/workflows/ci.yml"
     runs "a step of the hosted workflow" < <(while IFS= read -r line; do echo "${line#"${line%%[! ]*}"}"; done <<<"$workflow")
+    called=$(grep -oE 'windows[/\\][A-Za-z0-9_.-]+\.(sh|cmd)' <<<"$workflow" | sort -u)
+    while IFS= read -r file; do
+        file=${file//\\//}
+        [[ -f $file ]] || fail ".github/workflows/ci.yml calls $file, which is not there"
+        workflow+=$'\n'$(tr -d '\r' <"$file")
+    done <<<"$called"
     while IFS= read -r line; do
         if [[ $line =~ checks/docs\.sh\ --lines\ ([^ ]+)\ \"([^\"]+)\"\ ([a-z]+) ]]; then
             doc=${BASH_REMATCH[1]} heading=${BASH_REMATCH[2]} language=${BASH_REMATCH[3]}
             runs "run by the hosted job, as $doc's $language lines under '## $heading'" \
                 < <(section_lines "$doc" "$heading" "$language")
-        elif [[ $line =~ findstr\ /b\ /c:\"([^\"]+)\"\ ([^ ]+) ]]; then
-            prefix=${BASH_REMATCH[1]} doc=${BASH_REMATCH[2]}
+        elif [[ $line =~ \ in\ \(\"([^\"]+)\"\)\ do\ if\ \"%%a\"==\"([^\"]+)\" ]]; then
+            doc=${BASH_REMATCH[1]} prefix="${BASH_REMATCH[2]} "
             runs "run by the hosted job, as the line of $doc that starts '$prefix'" \
                 < <(grep -F -- "$prefix" "$doc" | grep -F -x -- "$(grep -- "^$prefix" "$doc")" || true)
         fi

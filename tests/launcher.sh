@@ -60,12 +60,15 @@ wait_for_end() {
     exec 3>&-
 }
 
-# fail, once what start_on_terminal started is stopped.
+# fail, once what start_on_terminal started is stopped, showing what its terminal showed, so that
+# what it printed, an error of cmd's too, says what to mend.
 stop_and_fail() {
     if running; then
         kill "$started" 2>/dev/null || true
         wait_for_end
     fi
+    echo "what the terminal showed:" >&2
+    shown | sed 's/^/  | /' >&2
     fail "$@"
 }
 
@@ -76,7 +79,7 @@ read_code_page() {
     until [[ -f $folder/code-page.txt ]]; do
         if ! running; then
             wait_for_end
-            stop_and_fail "$1 ended, with status $status, and the person.exe beside it never ran"
+            stop_and_fail "$1 ended, with $(how_it_ended "$status"), and the person.exe beside it never ran"
         fi
         ((--tries)) || stop_and_fail "$1 did not start the person.exe beside it in $time_limit s"
         sleep 0.1
@@ -110,7 +113,7 @@ echo "cmd's pause shows '$prompt'"
 start_on_terminal 'launcher\person.exe'
 read_code_page "the probe, started alone,"
 wait_for_end
-((status == 0)) || fail "the probe, started alone, exited with status $status"
+((status == 0)) || fail "the probe, started alone, exited with $(how_it_ended "$status")"
 [[ $code_page != 936 ]] ||
     fail "the console is in code page 936 before anything sets it, so this shows nothing"
 echo "the console starts in code page $code_page"
@@ -125,16 +128,16 @@ echo "run-person.cmd started person.exe in code page 936"
 sleep "$moment"
 if ! running; then
     wait_for_end
-    fail "run-person.cmd ended, with status $status, less than $moment s after person.exe did," \
+    stop_and_fail "run-person.cmd ended, with status $status, less than $moment s after person.exe did," \
         "without waiting for a key, and a double-clicked one closes its window on the program's" \
         "lines: it must end with 'pause'"
 fi
 echo "run-person.cmd still runs $moment s after person.exe ended"
 printf '\r' >&3
 wait_for_end
-((status != 124)) || fail "run-person.cmd did not end in $time_limit s after a key was pressed"
-((status == 0)) || fail "run-person.cmd exited with status $status after a key was pressed"
+((status != 124)) || stop_and_fail "run-person.cmd did not end in $time_limit s after a key was pressed"
+((status == 0)) || stop_and_fail "run-person.cmd exited with status $status after a key was pressed"
 [[ $(shown) == *"$prompt"* ]] ||
-    fail "run-person.cmd waited without showing '$prompt', and a user does not know that a key" \
+    stop_and_fail "run-person.cmd waited without showing '$prompt', and a user does not know that a key" \
         "closes the window: its pause must not be sent to nul"
 echo "run-person.cmd ended once a key was pressed"

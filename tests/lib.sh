@@ -25,6 +25,18 @@ fail() {
 # shellcheck disable=SC2034 # for the scripts that source this
 time_limit=30
 
+# how_it_ended STATUS: a Windows program's exit status under Wine, in words for a message: 53 is
+# Wine's STATUS_DLL_NOT_FOUND (0xC0000135, cut to a byte), with which it ends, saying nothing, a
+# program that imports a DLL it cannot find.
+how_it_ended() {
+    if (($1 == 53)); then
+        echo "status 53, so it could not start: a DLL it imports is missing (STATUS_DLL_NOT_FOUND," \
+            "0xC0000135), such as MinGW's runtime, which a MinGW build links in only with -static"
+    else
+        echo "status $1"
+    fi
+}
+
 # A new folder for the script's files, removed when it exits, however it exits: once the Wine
 # server of each prefix in it has ended, since a server outlives its last program for a while and
 # would still be writing into the prefix.

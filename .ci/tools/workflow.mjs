@@ -1,18 +1,18 @@
-// Checks what the hosted workflow promises and actionlint cannot see: the Windows job builds for
-// x86, checks that each program it builds is for x86, and stops at the first of BUILDING.md's
-// Visual Studio lines that fails; the Linux job runs on Debian 12 and 13; a job of its own tests
-// against the pinned GoogleTest; every action is pinned and no failure is let pass; a pushed tag
-// starts the release exactly where release/check-tag.sh accepts it; and the release job, the one
-// that may write, waits for every other job, checks its tag before it builds, and publishes every
-// file it made and checked, replacing none. Fails, naming what to mend, at the first promise
-// broken.
+// Checks what the hosted workflow must hold and actionlint cannot see: every action is pinned; no
+// step lets a failure pass, as the runner's shells run it; the workflow reads and nothing more, and
+// only the release job writes; a pushed tag starts the release exactly where
+// release/check-tag.sh accepts it; the release job, the one that may write, waits for every other
+// job, checks its tag before it builds, and publishes every file it made and checked, replacing
+// none; and a job of its own, not the Linux one, tests against the pinned GoogleTest. What the
+// Windows job checks, checks/windows_job.sh shows by running it; its triggers, runners and matrix,
+// BUILDING.md states, and checks/docs.sh holds it to them. Fails, naming what to mend, at the
+// first rule broken.
 //
-// usage: node workflow.mjs WORKFLOW   (from the top of the project, whose BUILDING.md and
-//                                      CONTRIBUTING.md it reads)
+// usage: node workflow.mjs WORKFLOW   (from the top of the project, whose CONTRIBUTING.md it reads)
 import { execFileSync } from "node:child_process";
-import { chmodSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { parse } from "yaml";
 
 const file = process.argv[2];
@@ -32,73 +32,8 @@ function job(what, test) {
 }
 const runs = (job, pattern) => (job.steps ?? []).some((step) => pattern.test(step.run ?? ""));
 
-// The Windows job: every vcvarsall.bat it calls sets up x86, the 32-bit build the release ships.
-const [windowsId, windows] = job("on Windows", (job) => String(job["runs-on"]).startsWith("windows"));
-const calls = (windows.steps ?? []).flatMap((step) =>
-    [...(step.run ?? "").matchAll(/call\s+"%VCVARSALL%"\s*(\S*)/gi)].map((call) => [step.name, call[1]]),
-);
-if (calls.length === 0) fail(`the job ${windowsId} calls no "%VCVARSALL%": its cl steps need it, with x86`);
-for (const [name, target] of calls) {
-    if (target.toLowerCase() !== "x86")
-        fail(`the step "${name}" of ${windowsId} calls vcvarsall.bat for ${target || "no target"}: make it x86, the 32-bit build the release ships`);
-}
-
-// Its step for BUILDING.md's Visual Studio lines, run in bash as Git Bash runs it, with a cmd that
-// only notes the batch file it is given: each line as BUILDING.md gives it must be followed by a
-// stop where it failed.
-const vsHeading = "Visual Studio with CMake";
-const vsSteps = (windows.steps ?? []).filter((step) => (step.run ?? "").includes(`"${vsHeading}"`));
-if (vsSteps.length !== 1)
-    fail(`${vsSteps.length} steps of ${windowsId} run BUILDING.md's "${vsHeading}" lines, expected 1`);
-const vsStep = vsSteps[0];
-if (vsStep.shell !== "bash") fail(`the step "${vsStep.name}" is run by ${vsStep.shell ?? "PowerShell"}, expected bash`);
-const scratch = mkdtempSync(join(tmpdir(), "workflow-"));
-let given, batch, lines;
-try {
-    for (const entry of ["BUILDING.md", "checks", "release"])
-        symlinkSync(resolve(entry), join(scratch, entry));
-    writeFileSync(join(scratch, "cmd"), '#!/bin/sh\nprintf "%s\\n" "$@" > cmd-arguments\n');
-    chmodSync(join(scratch, "cmd"), 0o755);
-    execFileSync("bash", ["--noprofile", "--norc", "-eo", "pipefail", "-c", vsStep.run], {
-        cwd: scratch,
-        env: { ...process.env, PATH: `${scratch}:${process.env.PATH}` },
-        stdio: ["ignore", "ignore", "inherit"],
-    });
-    given = readFileSync(join(scratch, "cmd-arguments"), "utf8").trim().split("\n");
-    batch = given.find((word) => /\.cmd$/i.test(word));
-    if (batch) lines = readFileSync(join(scratch, batch), "utf8").split("\n");
-} finally {
-    rmSync(scratch, { recursive: true, force: true });
-}
-if (!batch) fail(`the step "${vsStep.name}" gives cmd no batch file to run, only: ${given.join(" ")}`);
-const written = execFileSync("bash", ["checks/docs.sh", "--lines", "BUILDING.md", vsHeading, "bat"], {
-    encoding: "utf8",
-});
-let at = 0;
-for (const line of written.trimEnd().split("\n")) {
-    while (at < lines.length && lines[at].replace(/\r$/, "") !== line) at++;
-    if (at === lines.length)
-        fail(`${batch}, which the step "${vsStep.name}" runs, lacks BUILDING.md's line as written: ${line}`);
-    at++;
-    if (!/^if errorlevel 1 exit \/b [1-9][0-9]*\r?$/i.test(lines[at] ?? ""))
-        fail(
-            `in the step "${vsStep.name}", no "if errorlevel 1 exit /b 1" follows BUILDING.md's line ` +
-                `${line}: make each line stop the batch file where it fails`,
-        );
-}
-
-// The Linux job: .ci/run in a Debian container, on each system CONTRIBUTING.md says it runs on.
-const [linuxId, linux] = job("running .ci/run whole", (job) => runs(job, /^\s*bash \.ci\/run( --jobs( [0-9]+)?)?\s*$/m));
-const debian = (linux.strategy?.matrix?.debian ?? []).map(String);
-for (const version of ["12", "13"]) {
-    if (!debian.includes(version))
-        fail(
-            `the matrix of ${linuxId} has Debian ${debian.join(", ") || "none"}: put ${version} back, ` +
-                `since CONTRIBUTING.md says .ci/run runs on Debian 12 and 13, and this job is where it does`,
-        );
-}
-if (linux.container !== "debian:${{ matrix.debian }}")
-    fail(`the job ${linuxId} runs in ${linux.container ?? "no container"}, not debian:\${{ matrix.debian }}, its matrix's Debian`);
+// The Linux job, the one that runs .ci/run whole.
+const [linuxId] = job("running .ci/run whole", (job) => runs(job, /^\s*bash \.ci\/run( --jobs( [0-9]+)?)?\s*$/m));
 
 // The job that tests against the GoogleTest release tests/CMakeLists.txt pins: it configures with
 // FETCHCONTENT_TRY_FIND_PACKAGE_MODE=NEVER, so that the release is downloaded even with Debian's
@@ -138,24 +73,53 @@ for (const [id, job] of Object.entries(jobs)) {
     }
 }
 
-// Each job on Windows checks the machine type of each person.exe it names: x86, machine 14C in
-// dumpbin /headers, since the docs promise a 32-bit program and cl builds for whatever it is set up for.
-const exes = (text) => new Set([...(text ?? "").matchAll(/[\w\\-]*person[\w-]*\.exe/gi)].map((found) => found[0]));
-for (const [id, job] of Object.entries(jobs).filter(([, job]) => String(job["runs-on"]).startsWith("windows"))) {
-    const checks = (job.steps ?? []).filter(
-        (step) => /dumpbin\s+(\/nologo\s+)?\/headers/i.test(step.run ?? "") && /"14C machine \(x86\)"/.test(step.run),
-    );
-    if (checks.length !== 1)
-        fail(
-            `${checks.length} steps of ${id} check a program's machine type, expected 1: each person.exe it ` +
-                `builds, with dumpbin /headers, and findstr for "14C machine (x86)"`,
-        );
-    const checked = exes(checks[0].run);
+// Each run step, as the runner's shell for it runs it (GitHub's docs, "jobs.<job_id>.steps[*].shell"):
+// bash, given as the shell, runs "bash --noprofile --norc -eo pipefail", and with no shell given, on
+// Linux, "bash -e", without pipefail; sh, "sh -e"; both stop at a command that fails, but not at one
+// whose failure a || takes. pwsh and powershell, the default on Windows, stop at an error, as they
+// are given $ErrorActionPreference = 'stop', and exit with the last program's status, unless the
+// step takes the error itself. cmd ends with its last command's status alone, whatever failed
+// before it. So a || must exit with a failure, a pipeline needs pipefail, PowerShell may not take
+// its errors, and a cmd step is one call of a script, which stops where it fails.
+for (const [id, job] of Object.entries(jobs)) {
+    const onWindows = String(job["runs-on"]).startsWith("windows");
     for (const step of job.steps ?? []) {
-        for (const exe of exes(step.run)) {
-            if (!checked.has(exe))
-                fail(`the step "${checks[0].name}" of ${id} leaves out ${exe}, which "${step.name}" names: check its machine type too`);
-        }
+        if (step.run === undefined) continue;
+        const name = step.name ?? step.run;
+        const shell = step.shell ?? job.defaults?.run?.shell ?? workflow.defaults?.run?.shell ?? (onWindows ? "pwsh" : "default");
+        const lines = String(step.run).split("\n");
+        if (["bash", "sh", "default"].includes(shell)) {
+            for (const line of lines) {
+                const after = line.split("||").slice(1);
+                const passing = after.find((rest) => !/^\s*(\{[^}]*)?\bexit\s+[1-9]/.test(rest));
+                if (passing !== undefined)
+                    fail(
+                        `the step "${name}" of ${id} lets a failure pass: ${line.trim()}: a || must exit with a ` +
+                            `failure (|| exit 1), so that the step fails where its command does`,
+                    );
+                if (/(^|[^|])\|([^|]|$)/.test(line.replace(/'[^']*'|"[^"]*"/g, "")) && shell !== "bash")
+                    fail(
+                        `the step "${name}" of ${id} runs a pipeline with no pipefail, in ${shell === "default" ? "bash -e" : "sh -e"}: ` +
+                            `${line.trim()}: give it shell: bash, which sets pipefail, so that a failure on the left fails it`,
+                    );
+            }
+        } else if (shell === "pwsh" || shell === "powershell") {
+            const taking = /-ErrorAction\s+(SilentlyContinue|Continue|Ignore)|\$ErrorActionPreference\s*=|\btry\s*\{|\btrap\b|\bexit\s+0\b/i;
+            const line = lines.find((each) => taking.test(each));
+            if (line !== undefined)
+                fail(
+                    `the step "${name}" of ${id} takes a failure itself in ${shell}: ${line.trim()}: let the error ` +
+                        `stop it, as the runner's $ErrorActionPreference = 'stop' does`,
+                );
+        } else if (shell === "cmd") {
+            const commands = lines.filter((each) => each.trim() !== "");
+            if (commands.length !== 1 || !/^\s*call\s+[\w\\.-]+\.cmd(\s+[\w\\.-]+)*\s*$/i.test(commands[0]))
+                fail(
+                    `the step "${name}" of ${id} is not one call of a script: ${commands.join(" / ")}: a cmd ` +
+                        `step fails only where its last command does, so make it call windows\\SCRIPT.cmd, ` +
+                        `which stops where it fails`,
+                );
+        } else fail(`the step "${name}" of ${id} runs in ${shell}, a shell this check does not know`);
     }
 }
 
@@ -323,9 +287,7 @@ if (!accepts.get(tagged))
     );
 
 console.log(
-    `workflow: ${file}: vcvarsall for x86 in ${calls.length} calls, a stop after each of ${vsHeading}'s lines, ` +
-        `Debian ${debian.join(" and ")}, ${pinId} testing the pinned GoogleTest, every action pinned, no failure let pass, each person.exe on Windows ` +
-        `checked for x86, ${releaseId} needing every job, checking its tag first, publishing all of dist/ once ` +
+    `workflow: ${file}: ${pinId} testing the pinned GoogleTest, every action pinned, no failure let pass in any step's shell, ${releaseId} needing every job, checking its tag first, publishing all of dist/ once ` +
         `checked and with no --clobber, alone with permissions of its own, contents: write, and the tag filter and release/check-tag.sh at one on ${candidates.length} ` +
         `tags, CONTRIBUTING.md's ${tagged} among those both accept`,
 );
