@@ -171,6 +171,19 @@ for (const configuration of configurations) {
                     .join("; "),
         );
     }
+    // Visual Studio's default, $(Configuration)\ beside the solution, is on Windows the tree's own
+    // release\ folder for Release: the program and its objects go to bin\ and obj\, which git ignores.
+    for (const [folder, wanted] of [
+        ["OutDir", `$(SolutionDir)bin\\${"$"}(Configuration)\\`],
+        ["IntDir", `obj\\${"$"}(Configuration)\\`],
+    ]) {
+        const given = property(configuration, folder);
+        if (given !== wanted)
+            fail(
+                `${project}'s ${configuration} has the ${folder} ${given ?? "of Visual Studio's default"}: ` +
+                    `make it ${wanted}, out of the tree's own folders`,
+            );
+    }
     const type = property(configuration, "ConfigurationType");
     if (type !== "Application")
         fail(`${project}'s ${configuration} makes ${type ?? "no ConfigurationType"}: make it an Application, person.exe`);

@@ -209,16 +209,16 @@ in_tree() {
 }
 
 # A program for x64: the machine of its file header, 8664.
-exe=$(in_tree 'Release\person.exe')
+exe=$(in_tree 'bin\Release\person.exe')
 cp "$exe" "$folder/saved.exe"
 header=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 printf '\x64\x86' | dd of="$exe" bs=1 seek=$((header + 4)) conv=notrunc status=none
-fails_on "Release\\person.exe for x64" check-exes.cmd 'Release\person.exe is not for x86'
+fails_on "bin\\Release\\person.exe for x64" check-exes.cmd 'bin\Release\person.exe is not for x86'
 cp "$folder/saved.exe" "$exe"
 
-exe=$(in_tree 'Debug\person.exe')
+exe=$(in_tree 'bin\Debug\person.exe')
 cp "$folder/wrong.exe" "$exe"
-fails_on "a Debug\\person.exe that writes other lines" test-exes.cmd 'Debug\person.exe fails program_test'
+fails_on "a bin\\Debug\\person.exe that writes other lines" test-exes.cmd 'bin\Debug\person.exe fails program_test'
 cp "$folder/saved.exe" "$exe"
 
 cp "$folder/saved.exe" "$tree/build/person-extra.exe"

@@ -1,6 +1,7 @@
 /* A stand-in for MSBuild, as a Developer Command Prompt has it: given a solution and
- * /p:Configuration=NAME /p:Platform=PLATFORM, it gives NAME\person.exe beside the solution the
- * MinGW-w64 build of the program, for x86 where the platform is x86 and for x64 where it is x64.
+ * /p:Configuration=NAME /p:Platform=PLATFORM, it gives bin\NAME\person.exe beside the solution,
+ * where person.vcxproj's OutDir puts it, the MinGW-w64 build of the program, for x86 where the
+ * platform is x86 and for x64 where it is x64.
  * It fails as MSBuild does where the solution is not there or has no such configuration, and on a
  * switch it does not know. */
 #include "stand_in.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
         stop(1, "error MSB4126: The specified solution configuration is invalid: ", pair);
     }
     fail_if_told(argc, argv);
-    snprintf(target, sizeof target, "%s\\person.exe", configuration);
+    snprintf(target, sizeof target, "bin\\%s\\person.exe", configuration);
     printf("  person.vcxproj -> %s\n", target);
     produce("person.exe", target, strcmp(platform, "x64") == 0 ? "x64" : "x86");
     return 0;
