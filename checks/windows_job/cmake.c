@@ -13,19 +13,13 @@ static int has_preset(const char* preset)
 {
     char quoted[256];
     char* text;
-    long size;
     FILE* in = fopen("CMakePresets.json", "rb");
     if (in == NULL) {
         stop(1,
              "CMake Error: Could not read presets from the current folder: no CMakePresets.json",
              "");
     }
-    fseek(in, 0, SEEK_END);
-    size = ftell(in);
-    fseek(in, 0, SEEK_SET);
-    text = calloc(1, (size_t)size + 1);
-    fread(text, 1, (size_t)size, in);
-    fclose(in);
+    text = read_all(in);
     snprintf(quoted, sizeof quoted, "\"name\": \"%s\"", preset);
     return strstr(text, quoted) != NULL;
 }

@@ -14,7 +14,6 @@ int main(int argc, char** argv)
     char pair[256];
     char target[1024];
     char* text;
-    long size;
     FILE* in = NULL;
     int i;
     tool_name = "msbuild";
@@ -42,12 +41,7 @@ int main(int argc, char** argv)
              "error: the stand-in builds a configuration and a platform that are named, not ",
              "a default");
     }
-    fseek(in, 0, SEEK_END);
-    size = ftell(in);
-    fseek(in, 0, SEEK_SET);
-    text = calloc(1, (size_t)size + 1);
-    fread(text, 1, (size_t)size, in);
-    fclose(in);
+    text = read_all(in);
     snprintf(pair, sizeof pair, "%s|%s", configuration, platform);
     if (strstr(text, pair) == NULL) {
         stop(1, "error MSB4126: The specified solution configuration is invalid: ", pair);

@@ -21,6 +21,22 @@ static inline void stop(int status, const char* what, const char* detail)
     exit(status);
 }
 
+/* The whole of an open file, as a string, and the file closed. */
+static inline char* read_all(FILE* in)
+{
+    long size;
+    char* text;
+    fseek(in, 0, SEEK_END);
+    size = ftell(in);
+    fseek(in, 0, SEEK_SET);
+    text = calloc(1, (size_t)size + 1);
+    if (text == NULL || fread(text, 1, (size_t)size, in) != (size_t)size) {
+        stop(1, "error: the stand-in could not read a file it was given", "");
+    }
+    fclose(in);
+    return text;
+}
+
 /* Fails where the check asks this stand-in to, as a failed build of its tool does: where
  * PERSON_STAND_IN_FAILS is the tool's name, or its name, a colon and one of the call's arguments,
  * such as cmake:msvc-win32, for the calls that have it. */
