@@ -1,8 +1,9 @@
 // Names each pipe into a reader that stops early (grep -q, grep -m, --quiet, --silent,
 // --max-count, head) in the given bash scripts, as mvdan/sh's parser reads them, wherever the
 // pipe stands: in $(...), a condition, a function, a subshell, after !, across continued lines.
-// Prints each as file:line: of the reader, and the lines from the pipeline's start to it, and exits 1 if there is any; a script that
-// does not parse is named with the parser's message, and fails it too.
+// Prints each as FILE:LINE: of the reader, then the lines from the pipeline's start to it, and
+// exits 1 if there is any; a script that does not parse is named with the parser's message, on
+// standard error, and fails it too.
 //
 // usage: node early_readers.mjs SCRIPT...
 import { readFile } from "node:fs/promises";
@@ -36,7 +37,8 @@ function literal(word) {
 
 // Whether grep, given these arguments, stops at its first match or at a count of them. In a
 // cluster of short options, one that takes an argument (-e, -f, -A...) takes the rest of it, or
-// the next word where nothing is left.
+// the next word where nothing is left; --regexp and --file take the next word where no = is
+// there. A pattern taken so may look like an option, as in grep -e -q.
 function grepStopsEarly(args) {
     for (let i = 0; i < args.length; i++) {
         const arg = args[i];
@@ -45,7 +47,7 @@ function grepStopsEarly(args) {
         if (arg.startsWith("--")) {
             const name = arg.slice(2).split("=")[0];
             if (["quiet", "silent", "max-count"].includes(name)) return true;
-            if (!arg.includes("=") && ["regexp", "file", "context", "after-context", "before-context"].includes(name)) i++;
+            if (!arg.includes("=") && ["regexp", "file"].includes(name)) i++;
             continue;
         }
         for (let j = 1; j < arg.length; j++) {
@@ -85,7 +87,8 @@ for (const path of process.argv.slice(2)) {
     try {
         file = syntax.NewParser(syntax.Variant(syntax.LangBash)).Parse(text, path);
     } catch (error) {
-        console.error(`the shell parser cannot read ${path}: ${error.Error ? error.Error() : error}`);
+        const message = error.Error ? error.Error() : error;
+        console.error(`the shell parser cannot read ${path}: ${message}`);
         failed = true;
         continue;
     }
@@ -94,8 +97,8 @@ for (const path of process.argv.slice(2)) {
         if (node && syntax.NodeType(node) === "BinaryCmd" && pipes.has(node.Op) && node.Y.Cmd) {
             for (const reader of earlyReaders(node.Y.Cmd)) {
                 const first = node.Pos().Line(), line = reader.Pos().Line();
-                const pipeline = lines.slice(first - 1, line).map((text) => text.trim().replace(/\s*\\$/, ""));
-                console.log(`${path}:${line}: ${pipeline.join(" ")}`);
+                const pipeline = lines.slice(first - 1, line).map((text) => text.trim());
+                console.log(`${path}:${line}: ${pipeline.join(" ").replace(/\s*\\ /g, " ")}`);
                 failed = true;
             }
         }

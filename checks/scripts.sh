@@ -22,7 +22,8 @@ parser=$!
 shellcheck "${scripts[@]}"
 status=0
 wait "$parser" || status=$?
-[[ ! -s $work/unparsed ]] || fail "checks/early_readers.mjs cannot read every script:"$'\n'"$(<"$work/unparsed")"
+[[ ! -s $work/unparsed ]] ||
+    fail "checks/early_readers.mjs cannot read every script:"$'\n'"$(<"$work/unparsed")"
 early_readers=$(<"$work/early-readers")
 [[ -z $early_readers ]] || fail "these pipe into a reader that stops early, so that under pipefail" \
     "the writer may die of SIGPIPE and fail the pipeline by chance; give the reader all of it," \
