@@ -147,13 +147,13 @@ read_homes() {
         folder=$file
         while [[ $folder == */* ]]; do
             folder=${folder%/*}
-            tree_paths[$folder]=1 tree_paths[$folder/]=1
+            tree_paths["$folder"]=1 tree_paths["$folder/"]=1
         done
     done < <(git ls-files)
     # Visual Studio's presets are listed where the host is Windows.
     presets_on_windows "$work/windows"
     while IFS=$'\t' read -r type name label; do
-        presets[$type:$name]=1
+        presets["$type:$name"]=1
     done < <(list_presets "$root" && list_presets "$work/windows")
     # Every generator CMake documents, those of other hosts too, as a Windows line may name one.
     while IFS= read -r line; do
@@ -237,7 +237,7 @@ is_cmake_line() {
                 i=$((i + 1))
                 preset=${words[i]-}
             else preset=${word#--preset=}; fi
-            [[ $preset =~ ^[A-Z]+$ || -n ${presets[$type:$preset]-} ]] || {
+            [[ $preset =~ ^[A-Z]+$ || -n ${presets["$type:$preset"]-} ]] || {
                 why="a preset: CMakePresets.json has no $type preset $preset ($type presets:" \
                 why+=" $(printf '%s\n' "${!presets[@]}" | sed -n "s/^$type://p" | sort | paste -sd ' '))"
                 return 2
@@ -351,7 +351,7 @@ is_path() {
         why="a doc as the zip ships it (release/release.cmake)" && return
     if [[ $path =~ ^build/([^/]+)(/.*)?$ ]]; then
         preset=${BASH_REMATCH[1]}
-        [[ -n ${presets[configure:$preset]-} ]] && why="what the preset $preset builds" && return
+        [[ -n ${presets["configure:$preset"]-} ]] && why="what the preset $preset builds" && return
     fi
     [[ $path == person.exe || $path == person ]] && why="the program the build lines make (-o person, /Fe:person.exe)" && return
     [[ -e $cmake_root/$path ]] && why="a file of CMake's own" && return

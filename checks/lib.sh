@@ -108,7 +108,7 @@ readme_linux_lines() {
     while IFS=$'\t' read -r number line _ _ language; do
         [[ $language == sh ]] || continue
         while IFS= read -r text; do
-            readme_lines[$number:$line]=$text
+            readme_lines["$number:$line"]=$text
             if [[ $text == "apt-get update && apt-get install"* ]]; then package_lines+=("$text"); fi
             if [[ $text == *"--preset default &&"* ]]; then run_places+=("$number:$line"); fi
             line=$((line + 1))
@@ -121,7 +121,7 @@ readme_linux_lines() {
     # shellcheck disable=SC2034 # for the scripts that call this
     package_line=${package_lines[0]} run_line=${readme_lines[${run_places[0]}]}
     # The test line is the one after the run line, in the same block.
-    test_line=${readme_lines[${run_places[0]%:*}:$((${run_places[0]#*:} + 1))]-}
+    test_line=${readme_lines["${run_places[0]%:*}:$((${run_places[0]#*:} + 1))"]-}
     [[ -n $test_line ]] || fail "README.md's run line has no test line after it in its sh block"
 }
 
