@@ -138,9 +138,9 @@ sample_runs() {
 }
 
 # ---- Kind 2: the homes names resolve against, each read once.
-declare -A tree_paths tree_names presets generators cmake_own labels steps tags
+declare -A tree_paths tree_names presets built_configurations generators cmake_own labels steps tags
 read_homes() {
-    local file folder type name label line
+    local file folder type name label line configuration
     while IFS= read -r file; do
         tree_paths[$file]=1
         tree_names[${file##*/}]=1
@@ -155,6 +155,12 @@ read_homes() {
     while IFS=$'\t' read -r type name label; do
         presets["$type:$name"]=1
     done < <(list_presets "$root" && list_presets "$work/windows")
+    # The configurations that a multi-configuration build of each configure preset builds: those
+    # its build presets name, each a folder build/PRESET/CONFIGURATION.
+    while IFS=$'\t' read -r name configuration; do
+        built_configurations[$name]+=" $configuration "
+    done < <(node -e 'for (const preset of JSON.parse(require("fs").readFileSync(process.argv[1], "utf8")).buildPresets ?? [])
+        if (preset.configuration) console.log(preset.configurePreset + "\t" + preset.configuration);' "$root/CMakePresets.json")
     # Every generator CMake documents, those of other hosts too, as a Windows line may name one.
     while IFS= read -r line; do
         if [[ $line =~ ^\ *([A-Za-z][A-Za-z0-9\ .-]*[a-zA-Z0-9])$ ]]; then generators[${BASH_REMATCH[1]}]=1; fi
@@ -343,7 +349,7 @@ is_directive() {
 # zip ships it (NAME.txt); what a preset builds (build/PRESET/...); the program a line CI runs
 # makes; a file of CMake's own; one of this system's folders.
 is_path() {
-    local path=${1//\\//} preset
+    local path=${1//\\//} preset configurations
     [[ -n ${tree_paths[$path]-} || -n ${tree_names[$path]-} ]] && why="a file of the tree" && return
     [[ $path =~ ^$release_name_pattern$ ]] && why="a name of the release, which release/check.sh holds to what it makes" && return
     [[ $path == */* || $path =~ \.(h|cpp|sh|txt|md|json|cmake|cmd|exe|zip|gz|1|dll|yml|rc|in|obj)$ ]] || return 1
@@ -351,7 +357,15 @@ is_path() {
         why="a doc as the zip ships it (release/release.cmake)" && return
     if [[ $path =~ ^build/([^/]+)(/.*)?$ ]]; then
         preset=${BASH_REMATCH[1]}
-        [[ -n ${presets["configure:$preset"]-} ]] && why="what the preset $preset builds" && return
+        if [[ -n ${presets["configure:$preset"]-} ]]; then
+            if [[ ${BASH_REMATCH[2]} =~ ^/(Debug|Release|RelWithDebInfo|MinSizeRel)(/|$) &&
+                " ${built_configurations[$preset]-} " != *" ${BASH_REMATCH[1]} "* ]]; then
+                read -ra configurations <<<"${built_configurations[$preset]-}"
+                looked="a path that the preset $preset builds, but in its ${BASH_REMATCH[1]} folder, where its build presets build ${configurations[*]:-no named configuration}"
+                return 1
+            fi
+            why="what the preset $preset builds" && return
+        fi
     fi
     [[ $path == person.exe || $path == person ]] && why="the program the build lines make (-o person, /Fe:person.exe)" && return
     [[ -e $cmake_root/$path ]] && why="a file of CMake's own" && return
