@@ -546,6 +546,7 @@ check_anchors() {
 # section whose heading names them: "Exit status" or "退出状态" in a Markdown doc, EXIT STATUS in
 # the manual page as man renders it. Each such section must give every one of the program's own,
 # and no number that is none of them, but for the terms of a sum that explains one (128 + 13).
+# Anywhere else too, such a sum must add up, for the signal its paragraph names, to one of them.
 check_exit_statuses() {
     local own signals asserted for_signals doc stated translation original sections=0 wrong=0 with_section=()
     local folder number line depth anchor text
@@ -585,6 +586,25 @@ check_exit_statuses() {
             wrong=$((wrong + 1))
         fi
     done
+    # Anywhere in a doc, a status worked out for a signal, N (128 + M), is a sum that adds up, for
+    # the signal its paragraph names, and a status the tests assert.
+    local sum status term named
+    for doc in "${markdown_docs[@]}"; do
+        folder=$(markdown "$doc")
+        while IFS=$'\t' read -r line last text; do
+            while [[ $text =~ ([0-9]+)\ ?(\(|（)128\ \+\ ([0-9]+)(\)|）) ]]; do
+                sum=${BASH_REMATCH[0]} status=${BASH_REMATCH[1]} term=${BASH_REMATCH[3]}
+                text=${text/"$sum"/}
+                named=$(grep -oE '\bSIG[A-Z]+\b' <<<"$text" | sort -u | paste -sd ' ' || true)
+                if ((status != 128 + term)) || [[ $'\n'$asserted$'\n' != *$'\n'"$status"$'\n'* ]] ||
+                    [[ $named != *' '* && -n $named && $(kill -l "$named" 2>/dev/null) != "$term" ]]; then
+                    printf '%s: %s:%s: %s%s: the tests assert %s for a signal, each 128 and its number\n' \
+                        "$script" "$doc" "$line" "$sum" "${named:+, for $named}" "${for_signals:-none}" >&2
+                    wrong=$((wrong + 1))
+                fi
+            done
+        done <"$folder/paragraphs"
+    done
     ((wrong == 0)) ||
         fail "the exit statuses of $wrong docs are not those tests/end_to_end.sh asserts, as above"
     # A translation has the section where its original has it, so that neither goes unchecked.
@@ -600,7 +620,7 @@ check_exit_statuses() {
     ((sections > 1)) ||
         fail "$sections docs have a section on the exit status, expected the manual page's and more"
     echo "the $sections docs' sections on the exit status state $(paste -sd ' ' <<<"$own")," \
-        "as the tests assert"
+        "as the tests assert, and every status they work out for a signal is one the tests assert"
 }
 
 # The hosted workflow's facts, its triggers, permissions, jobs and the runner and container of
