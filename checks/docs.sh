@@ -693,6 +693,30 @@ check_workflow_facts() {
     ((wrong == 0)) || fail "$wrong docs state the hosted workflow otherwise than it is: mend the one that is wrong"
 }
 
+# A sentence that says a file of the tree holds, defines or declares a name, "`src/main.cpp` holds
+# `main`", is held to that file: a line of it, not a comment, that starts with the name's class or
+# struct, or that names it before a bracket, as a definition or a declaration does.
+check_holders() {
+    local doc folder line last text file name count=0 wrong=0
+    for doc in "${markdown_docs[@]}"; do
+        folder=$(markdown "$doc")
+        while IFS=$'\t' read -r line last text; do
+            while [[ $text =~ \`([^\`]+)\`\ (holds|defines|declares)(\ the\ class|\ the\ function)?\ \`([A-Za-z_][A-Za-z0-9_]*)\` ]]; do
+                text=${text/"${BASH_REMATCH[0]}"/}
+                file=${BASH_REMATCH[1]//\\//} name=${BASH_REMATCH[4]}
+                [[ -f $file ]] || continue
+                count=$((count + 1))
+                grep -qE "^(class|struct)[[:space:]]+$name\b|^[^/[:space:]][^/]*\b${name}[[:space:]]*\(" "$file" && continue
+                printf '%s: %s:%s: it says %s holds %s, which %s neither defines nor declares\n' \
+                    "$fail_prefix" "$doc" "$line" "$file" "$name" "$file" >&2
+                wrong=$((wrong + 1))
+            done
+        done <"$folder/paragraphs"
+    done
+    ((wrong == 0)) || fail "$wrong sentences name a file for what it does not hold, as above"
+    echo "the $count sentences that say a file holds a name are right"
+}
+
 mapfile -t all_checks < <(declare -F | sed -n 's/^declare -f check_//p')
 (($#)) || set -- "${all_checks[@]}"
 failed=()
