@@ -660,7 +660,7 @@ sentences() {
 # character's bytes, which this leaves alone. The docs must give the whole somewhere.
 check_byte_counts() {
     local total lines crlf shortest length lengths doc place sentence count rest crlf_meant found=0
-    local LC_ALL=C.UTF-8
+    local LC_ALL=C.UTF-8 length_of
     local -A line_length
     bash tests/end_to_end.sh --expected >"$work/output"
     total=$(wc -c <"$work/output")
@@ -672,6 +672,10 @@ check_byte_counts() {
         ((length >= shortest)) || shortest=$length
     done < <(LC_ALL=C awk '{ print length($0) + 1 }' "$work/output")
     lengths=$(printf '%s\n' "${!line_length[@]}" | sort -n | paste -sd/ -)
+    mapfile -t length_of < <(LC_ALL=C awk '{ print length($0) + 1 }' "$work/output")
+    local -A ordinal=([first]=1 [second]=2 [third]=3 [fourth]=4 [fifth]=5
+        [第一行]=1 [第二行]=2 [第三行]=3 [第四行]=4 [第五行]=5)
+    local named number
     for doc in "${markdown_docs[@]}" "$manpage"; do
         while IFS=$'\t' read -r place sentence; do
             # A sum the sentence works out, such as 4 × 19 + 18 = 94, comes out right.
@@ -681,6 +685,18 @@ check_byte_counts() {
                 ((BASH_REMATCH[1] * BASH_REMATCH[2] + ${BASH_REMATCH[4]:-0} == BASH_REMATCH[5])) ||
                     complain "$place" "${BASH_REMATCH[0]} does not add up, in: $sentence"
             done
+            # A sentence about one line, "the third line ... so it is 18", gives that line's length.
+            if [[ ${sentence,,} =~ (first|second|third|fourth|fifth)\ line|(第[一二三四五]行) ]]; then
+                named=${BASH_REMATCH[1]:-${BASH_REMATCH[2]}}
+                rest=$sentence
+                while [[ $rest =~ (^|[^0-9.])([0-9]+)([^0-9.]|\.([^0-9]|$)|$) ]]; do
+                    number=${BASH_REMATCH[2]}
+                    rest=${rest#*"${BASH_REMATCH[1]}$number"}
+                    [[ -n ${line_length[$number]-} && $number != "${length_of[ordinal[$named] - 1]}" ]] &&
+                        complain "$place" "$number for the $named line, which is ${length_of[ordinal[$named] - 1]}" \
+                            "bytes long, in: $sentence"
+                done
+            fi
             rest=$sentence
             while [[ $rest =~ (^|[^0-9])([0-9]+)\ (bytes|个字节|in\ all) ]]; do
                 count=${BASH_REMATCH[2]}
