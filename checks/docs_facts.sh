@@ -758,9 +758,17 @@ resolve_quotes
 compile_fragments
 check_byte_counts
 check_release_windows
+# What certutil is asked for is the checksum that the release's SHA256SUMS holds, as release/make.sh
+# makes it: a line that nothing here runs still names the release's algorithm.
+sum_algorithm=$(grep -oE '\bsha[0-9]+sum\b' release/make.sh | sort -u)
+[[ $sum_algorithm =~ ^sha([0-9]+)sum$ ]] || fail "release/make.sh makes no one kind of checksum: $sum_algorithm"
+sum_algorithm=SHA${BASH_REMATCH[1]}
 for line in "${!unrunnable[@]}"; do
     [[ -n ${used_unrunnable[$line]-} ]] ||
         complain "$unrunnable_list" "no doc has the line $line any more: take it out of the list"
+    [[ $line != "certutil -hashfile "* || $line == *" $sum_algorithm" ]] ||
+        complain "$unrunnable_list" "$line: certutil must be asked for $sum_algorithm, the checksum that" \
+            "release/make.sh writes into SHA256SUMS"
 done
 ((wrong == 0)) || fail "$wrong of the docs' facts do not resolve, as above"
 echo "every code span and code line of the docs is a line CI runs, a name that resolves, or one" \
