@@ -138,7 +138,7 @@ sample_runs() {
 }
 
 # ---- Kind 2: the homes names resolve against, each read once.
-declare -A tree_paths tree_names presets built_configurations generators cmake_own labels steps tags
+declare -A tree_paths tree_names presets built_configurations configured_folders generators cmake_own labels steps tags
 read_homes() {
     local file folder type name label line configuration
     while IFS= read -r file; do
@@ -150,6 +150,11 @@ read_homes() {
             tree_paths["$folder"]=1 tree_paths["$folder/"]=1
         done
     done < <(git ls-files)
+    # The build folders that the docs' cmake lines configure, -B FOLDER, where the program is built.
+    # shellcheck disable=SC2016 # Markdown's backquotes
+    while IFS= read -r folder; do
+        configured_folders[$folder]=1
+    done < <(grep -ohE '(^|[ `])cmake [^`]*-B [A-Za-z0-9_.][A-Za-z0-9_./-]*' "${markdown_docs[@]}" | grep -oE '[^ ]+$' | sort -u)
     # Visual Studio's presets are listed where the host is Windows.
     presets_on_windows "$work/windows"
     while IFS=$'\t' read -r type name label; do
@@ -236,7 +241,19 @@ is_cmake_line() {
     for ((i = 1; i < ${#words[@]}; i++)); do
         word=${words[i]}
         case $word in
-        --build) type=build ;;
+        --build)
+            type=build
+            # cmake --build FOLDER: a folder that a line of the docs configures, -B FOLDER, or a
+            # preset's.
+            if [[ -n ${words[i + 1]-} && ${words[i + 1]} != -* ]]; then
+                i=$((i + 1))
+                [[ -n ${configured_folders[${words[i]}]-} || ( ${words[i]} =~ ^build/([^/]+)$ &&
+                    -n ${presets["configure:${BASH_REMATCH[1]}"]-} ) ]] || {
+                    why="a build folder: no line of the docs configures ${words[i]} (-B ${words[i]}), and no preset builds there"
+                    return 2
+                }
+            fi
+            ;;
         --workflow) type=workflow ;;
         --preset | --preset=*)
             if [[ $word == --preset ]]; then
@@ -368,6 +385,8 @@ is_path() {
         fi
     fi
     [[ $path == person.exe || $path == person ]] && why="the program the build lines make (-o person, /Fe:person.exe)" && return
+    [[ $path =~ ^(.+)/person(\.exe)?$ && -n ${configured_folders[${BASH_REMATCH[1]}]-} ]] &&
+        why="the program a build in ${BASH_REMATCH[1]}, which a line of the docs configures, makes" && return
     [[ -e $cmake_root/$path ]] && why="a file of CMake's own" && return
     [[ $path == /* && -e $path ]] && why="a folder of this system" && return
     looked="a file, but neither the tree, the release nor a build has $1"
