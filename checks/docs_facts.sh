@@ -154,7 +154,8 @@ read_homes() {
     # shellcheck disable=SC2016 # Markdown's backquotes
     while IFS= read -r folder; do
         configured_folders[$folder]=1
-    done < <(grep -ohE '(^|[ `])cmake [^`]*-B [A-Za-z0-9_.][A-Za-z0-9_./-]*' "${markdown_docs[@]}" | grep -oE '[^ ]+$' | sort -u)
+    done < <(for file in "${markdown_docs[@]}"; do sentences "$file"; done |
+        grep -oE '(^|[ `])cmake [^`]*-B [A-Za-z0-9_.][A-Za-z0-9_./-]*' | grep -oE '[^ ]+$' | sort -u)
     # Visual Studio's presets are listed where the host is Windows.
     presets_on_windows "$work/windows"
     while IFS=$'\t' read -r type name label; do
