@@ -291,7 +291,8 @@ check_escape_recipe() {
 # at least one, so that the check cannot pass on docs it no longer finds a version in.
 check_version() {
     local project_line version named place named_version wrong=0
-    version=$(project_version)
+    # The checked tree's own CMakeLists.txt, which project_version reads under $root.
+    version=$(root=$tree project_version)
     project_line=$(grep -n '^project(.*VERSION' CMakeLists.txt | cut -d: -f1)
     # FILE:LINE:person-VERSION for each one the docs hold; the manual page may write the hyphen
     # as troff's \-.

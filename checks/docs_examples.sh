@@ -25,12 +25,16 @@ for name in "${names[@]}"; do
     expect=$(<"$examples/$name.expect")
     [[ $verdict == fails || $verdict == passes ]] ||
         fail "checks/docs_examples.txt: the example $name $verdict: it fails or passes"
-    # Its files, each new, and a release/docs.txt that lists them.
+    # Its files, each new, and a release/docs.txt that lists them, where it gives none of its
+    # own; all of them tracked by git, as the tree's are.
     tree=$work/trees/$name
     plant_record "$examples" "$name" "$work/nothing" "$tree" ||
         fail "checks/docs_examples.txt: the example $name is not made of new files alone, as above"
-    mkdir -p "$tree/release"
-    (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
+    if [[ ! -f $tree/release/docs.txt ]]; then
+        mkdir -p "$tree/release"
+        (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
+    fi
+    git -C "$tree" init -q && git -C "$tree" add -A
     status=0
     bash "$root/checks/docs.sh" --in "$tree" "$rule" >"$work/$name.log" 2>&1 || status=$?
     if [[ $verdict == fails ]]; then
