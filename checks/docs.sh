@@ -452,8 +452,9 @@ check_vs_presets() {
     # grep and sed read the Chinese quotes and brackets as characters, not bytes.
     export LC_ALL=C.UTF-8
 
-    # Visual Studio lists a preset where its condition holds on Windows.
-    presets_on_windows "$work/windows"
+    # Visual Studio lists a preset where its condition holds on Windows; the presets are the
+    # checked tree's, which presets_on_windows reads under $root.
+    root=$tree presets_on_windows "$work/windows"
     declare -A windows_label any_label
     while IFS=$'\t' read -r type name label; do
         [[ $type == configure ]] || continue
@@ -462,7 +463,7 @@ check_vs_presets() {
     done < <(list_presets "$work/windows")
     while IFS=$'\t' read -r type name label; do
         if [[ $type == configure ]]; then any_label[$name]=$label; fi
-    done < <(list_presets "$root")
+    done < <(list_presets "$tree")
     ((${#windows_label[@]})) || fail "cmake lists no configure preset on Windows"
 
     # Each paragraph (a list item's too), its lines joined, as "DOC:LINE<tab>TEXT".
