@@ -37,9 +37,12 @@ mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
 # Most checks read the Markdown docs as the parser gives them: one run of it reads them all.
 markdown "${markdown_docs[@]}" >/dev/null
 
-# The program's whole output, from the tests' readable text, as GBK.
+# The program's whole output, from the tests' readable text of the checked tree, as GBK.
+# tests/end_to_end.sh reads the messages.txt beside it: it runs here beside the tree's.
 expected_output() {
-    bash "$root/tests/end_to_end.sh" --expected
+    mkdir -p "$work/expected/tests"
+    cp "$root/tests/end_to_end.sh" "$root/tests/lib.sh" tests/messages.txt "$work/expected/tests/"
+    bash "$work/expected/tests/end_to_end.sh" --expected
 }
 
 # A translation shows the same commands and code as its original, and the original the same as
