@@ -21,7 +21,8 @@ mkdir "$work/nothing"
 # status.
 run_example() {
     local status=0
-    bash "$root/checks/docs.sh" --in "$work/trees/$1" "$2" >"$work/$1.log" 2>&1 || status=$?
+    PERSON_NODE_TOOLS=$work/tools/$1 bash "$root/checks/docs.sh" --in "$work/trees/$1" "$2" \
+        >"$work/$1.log" 2>&1 || status=$?
     echo "$status" >"$work/$1.status"
 }
 for name in "${names[@]}"; do
@@ -38,6 +39,11 @@ for name in "${names[@]}"; do
         (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
     fi
     git -C "$tree" init -q && git -C "$tree" add -A
+    # checks/docs.sh copies the parser into its folder of packages, where a run beside it could
+    # read it half written: each run has a folder of its own, with the packages installed once.
+    mkdir -p "$work/tools/$name"
+    ln -s "$PERSON_NODE_TOOLS/node_modules" "$work/tools/$name/node_modules"
+    find "$PERSON_NODE_TOOLS" -maxdepth 1 -type f ! -name '*.mjs' -exec cp -t "$work/tools/$name" {} +
     # The examples share nothing but the parser's packages, so they run side by side, a CPU each.
     if (($(jobs -rp | wc -l) >= $(nproc))); then wait -n; fi
     run_example "$name" "$(<"$examples/$name.check")" &
