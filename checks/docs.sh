@@ -37,9 +37,12 @@ mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
 # Most checks read the Markdown docs as the parser gives them: one run of it reads them all.
 markdown "${markdown_docs[@]}" >/dev/null
 
-# The program's whole output, from the tests' readable text, as GBK.
+# The program's whole output, from the tests' readable text of the checked tree, as GBK.
+# tests/end_to_end.sh reads the messages.txt beside it: it runs here beside the tree's.
 expected_output() {
-    bash "$root/tests/end_to_end.sh" --expected
+    mkdir -p "$work/expected/tests"
+    cp "$root/tests/end_to_end.sh" "$root/tests/lib.sh" tests/messages.txt "$work/expected/tests/"
+    bash "$work/expected/tests/end_to_end.sh" --expected
 }
 
 # A translation shows the same commands and code as its original, and the original the same as
@@ -291,7 +294,8 @@ check_escape_recipe() {
 # at least one, so that the check cannot pass on docs it no longer finds a version in.
 check_version() {
     local project_line version named place named_version wrong=0
-    version=$(project_version)
+    # The checked tree's own CMakeLists.txt, which project_version reads under $root.
+    version=$(root=$tree project_version)
     project_line=$(grep -n '^project(.*VERSION' CMakeLists.txt | cut -d: -f1)
     # FILE:LINE:person-VERSION for each one the docs hold; the manual page may write the hyphen
     # as troff's \-.
@@ -451,8 +455,9 @@ check_vs_presets() {
     # grep and sed read the Chinese quotes and brackets as characters, not bytes.
     export LC_ALL=C.UTF-8
 
-    # Visual Studio lists a preset where its condition holds on Windows.
-    presets_on_windows "$work/windows"
+    # Visual Studio lists a preset where its condition holds on Windows; the presets are the
+    # checked tree's, which presets_on_windows reads under $root.
+    root=$tree presets_on_windows "$work/windows"
     declare -A windows_label any_label
     while IFS=$'\t' read -r type name label; do
         [[ $type == configure ]] || continue
@@ -461,7 +466,7 @@ check_vs_presets() {
     done < <(list_presets "$work/windows")
     while IFS=$'\t' read -r type name label; do
         if [[ $type == configure ]]; then any_label[$name]=$label; fi
-    done < <(list_presets "$root")
+    done < <(list_presets "$tree")
     ((${#windows_label[@]})) || fail "cmake lists no configure preset on Windows"
 
     # Each paragraph (a list item's too), its lines joined, as "DOC:LINE<tab>TEXT".

@@ -17,22 +17,46 @@ export PERSON_NODE_TOOLS=${PERSON_NODE_TOOLS:-$work/node-tools}
 node_tools >/dev/null
 
 mkdir "$work/nothing"
+# run_example NAME RULE: runs the rule on the example's tree, keeping what it said and its exit
+# status.
+run_example() {
+    local status=0
+    PERSON_NODE_TOOLS=$work/tools/$1 bash "$root/checks/docs.sh" --in "$work/trees/$1" "$2" \
+        >"$work/$1.log" 2>&1 || status=$?
+    echo "$status" >"$work/$1.status"
+}
+for name in "${names[@]}"; do
+    verdict=$(<"$examples/$name.word")
+    [[ $verdict == fails || $verdict == passes ]] ||
+        fail "checks/docs_examples.txt: the example $name $verdict: it fails or passes"
+    # Its files, each new, and a release/docs.txt that lists them, where it gives none of its
+    # own; all of them tracked by git, as the tree's are.
+    tree=$work/trees/$name
+    plant_record "$examples" "$name" "$work/nothing" "$tree" ||
+        fail "checks/docs_examples.txt: the example $name is not made of new files alone, as above"
+    if [[ ! -f $tree/release/docs.txt ]]; then
+        mkdir -p "$tree/release"
+        (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
+    fi
+    git -C "$tree" init -q && git -C "$tree" add -A
+    # checks/docs.sh copies the parser into its folder of packages, where a run beside it could
+    # read it half written: each run has a folder of its own, with the packages installed once.
+    mkdir -p "$work/tools/$name"
+    ln -s "$PERSON_NODE_TOOLS/node_modules" "$work/tools/$name/node_modules"
+    find "$PERSON_NODE_TOOLS" -maxdepth 1 -type f ! -name '*.mjs' -exec cp -t "$work/tools/$name" {} +
+    # The examples share nothing but the parser's packages, so they run side by side, a CPU each.
+    if (($(jobs -rp | wc -l) >= $(nproc))); then wait -n; fi
+    run_example "$name" "$(<"$examples/$name.check")" &
+done
+wait
+
 declare -A fails passes
 wrong=()
 for name in "${names[@]}"; do
     verdict=$(<"$examples/$name.word")
     rule=$(<"$examples/$name.check")
     expect=$(<"$examples/$name.expect")
-    [[ $verdict == fails || $verdict == passes ]] ||
-        fail "checks/docs_examples.txt: the example $name $verdict: it fails or passes"
-    # Its files, each new, and a release/docs.txt that lists them.
-    tree=$work/trees/$name
-    plant_record "$examples" "$name" "$work/nothing" "$tree" ||
-        fail "checks/docs_examples.txt: the example $name is not made of new files alone, as above"
-    mkdir -p "$tree/release"
-    (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
-    status=0
-    bash "$root/checks/docs.sh" --in "$tree" "$rule" >"$work/$name.log" 2>&1 || status=$?
+    status=$(<"$work/$name.status")
     if [[ $verdict == fails ]]; then
         fails[$rule]=$((${fails[$rule]-0} + 1))
         ((status != 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
