@@ -78,7 +78,10 @@ markdown() {
     done
     if ((${#unread[@]})); then
         tools=$(node_tools)
-        cp "$root/.ci/tools/markdown.mjs" "$tools/"
+        # Copied under a name of its own, then renamed, so that a script beside this one that
+        # shares the packages never runs a parser half written.
+        cp "$root/.ci/tools/markdown.mjs" "$tools/markdown.mjs.$$"
+        mv -f "$tools/markdown.mjs.$$" "$tools/markdown.mjs"
         node "$tools/markdown.mjs" "${unread[@]}" || fail "the Markdown parser could not read $*"
     fi
     printf '%s\n' "${folders[@]}"
