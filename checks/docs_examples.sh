@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the rules of checks/docs.sh on the examples of checks/docs_examples.txt, each a tiny tree of
 # docs in a folder of its own: a rule must fail each example that says it fails and pass each
-# that says it passes, saying what the example expects. It refuses a rule that has examples but
-# none that it fails, or none that it passes.
+# that says it passes, saying what the example expects. It refuses a rule of checks/docs.sh that
+# has no example it fails, or none that it passes.
 #
 # usage: checks/docs_examples.sh
 set -euo pipefail
@@ -77,7 +77,9 @@ done
     fail "these examples of checks/docs_examples.txt did not come out as each says, as above:" \
         "${wrong[*]}; mend the rule, not the example"
 
-mapfile -t rules < <(printf '%s\n' "${!fails[@]}" "${!passes[@]}" | LC_ALL=C sort -u)
+# Every rule of checks/docs.sh, and every rule an example names, which must be one of them.
+mapfile -t rules < <({ grep -oP '^check_\K[a-z_]+(?=\(\) \{$)' "$root/checks/docs.sh"
+    printf '%s\n' "${!fails[@]}" "${!passes[@]}"; } | LC_ALL=C sort -u)
 for rule in "${rules[@]}"; do
     [[ -v fails[$rule] ]] ||
         fail "the rule $rule has no example it fails in checks/docs_examples.txt: one that only" \
