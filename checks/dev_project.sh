@@ -11,12 +11,12 @@
 #              UnitCount, the number of its [UnitN] sections
 #   [UnitN]    FileName, a path relative to person.dev, with /, which both read on Windows and
 #              Red Panda C++ on Linux too
-# Its units must be the files that git tracks in src/, the program's one home, and its options
-# must hold -static and the warnings -Wall and -Wextra, each of them among CMakeLists.txt's. The
-# IDEs compile each C++ unit by itself ("$(CPP) -c UNIT -o OBJECT $(CXXFLAGS)"), then link the
-# objects in the units' order ("$(CPP) $(LINKOBJ) -o $(BIN) $(LIBS)"), the object beside its
-# source and the program named for the project's file: so does this, in a fresh copy of the
-# tree, and fails where the compiler warns. The program must import no DLL that a bare Windows
+# That its units are the files of src/, checks/project_sources.sh checks, with the other builds'.
+# Its options must hold -static and the warnings -Wall and -Wextra, each of them among
+# CMakeLists.txt's. The IDEs compile each C++ unit by itself ("$(CPP) -c UNIT -o OBJECT
+# $(CXXFLAGS)"), then link the objects in the units' order ("$(CPP) $(LINKOBJ) -o $(BIN)
+# $(LIBS)"), the object beside its source and the program named for the project's file: so does
+# this, in a fresh copy of the tree, and fails where the compiler warns. The program must import no DLL that a bare Windows
 # lacks and pass every end-to-end case under Wine.
 #
 # usage: checks/dev_project.sh COMPILER
@@ -109,14 +109,6 @@ for ((unit = 1; unit <= unit_count; unit++)); do
     [[ -f $root/$file ]] || fail "[Unit$unit] names $file, which is not there beside person.dev"
     units+=("$file")
 done
-listed=$(printf '%s\n' "${units[@]}" | LC_ALL=C sort)
-tracked=$(cd "$root" && git ls-files src/ | LC_ALL=C sort)
-[[ $listed == "$tracked" ]] || {
-    diff -u --label "the units of person.dev" --label "the files git tracks in src/" \
-        <(echo "$listed") <(echo "$tracked") >&2 || true
-    fail "its units are not the files of src/, as above: add each of src/ to person.dev as a" \
-        "[UnitN] section, with UnitCount their number, and drop any unit that is not there"
-}
 
 # The options as both IDEs pass them on: each _@@_ a blank, then split at blanks, as make's shell
 # splits them.

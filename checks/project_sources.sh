@@ -36,7 +36,7 @@ names() {
 
 builds=(CMakeLists.txt person.cbp person.dev person.vcxproj)
 in_src=$(printf '%s\n' "${sources[@]}" | LC_ALL=C sort)
-declare -A add=() take=()
+declare -A add=() take=() twice=()
 for file in "${builds[@]}"; do
     [[ -f $file ]] || fail "$file is not there"
     expected=$in_src
@@ -44,15 +44,21 @@ for file in "${builds[@]}"; do
     [[ $file == CMakeLists.txt ]] && expected=$(grep '\.cpp$' <<<"$in_src")
     listed=$(names "$file")
     while read -r path; do
+        [[ -n $path ]] && twice[$path]+=" $file"
+    done < <(uniq -d <<<"$listed")
+    while read -r path; do
         [[ -n $path ]] && add[$path]+=" $file"
     done < <(LC_ALL=C comm -13 <(echo "$listed") <(echo "$expected"))
     while read -r path; do
         [[ -n $path ]] && take[$path]+=" $file"
     done < <(LC_ALL=C comm -23 <(echo "$listed") <(echo "$expected"))
 done
-if ((${#add[@]} + ${#take[@]})); then
+if ((${#add[@]} + ${#take[@]} + ${#twice[@]})); then
     for path in "${!add[@]}"; do
         printf '%s is in src/: add it to%s\n' "$path" "${add[$path]}"
+    done
+    for path in "${!twice[@]}"; do
+        printf '%s is named more than once: name it once in%s\n' "$path" "${twice[$path]}"
     done
     for path in "${!take[@]}"; do
         printf '%s is not a file git holds in src/: take it out of%s\n' "$path" "${take[$path]}"
