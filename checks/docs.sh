@@ -37,6 +37,16 @@ mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
 # Most checks read the Markdown docs as the parser gives them: one run of it reads them all.
 markdown "${markdown_docs[@]}" >/dev/null
 
+# doc_paragraphs: every paragraph and list item of the Markdown docs, one a line, as
+# "DOC<tab>LINE<tab>TEXT", LINE that of its first line.
+doc_paragraphs() {
+    local doc folder line text
+    for doc in "${markdown_docs[@]}"; do
+        folder=$(markdown "$doc")
+        while IFS=$'\t' read -r line _ text; do printf '%s\t%s\t%s\n' "$doc" "$line" "$text"; done <"$folder/paragraphs"
+    done
+}
+
 # The program's whole output, from the tests' readable text of the checked tree, as GBK.
 # tests/end_to_end.sh reads the messages.txt beside it: it runs here beside the tree's.
 expected_output() {
@@ -594,22 +604,19 @@ check_exit_statuses() {
     # Anywhere in a doc, a status worked out for a signal, N (128 + M), is a sum that adds up, for
     # the signal its paragraph names, and a status the tests assert.
     local sum status term named
-    for doc in "${markdown_docs[@]}"; do
-        folder=$(markdown "$doc")
-        while IFS=$'\t' read -r line last text; do
-            while [[ $text =~ ([0-9]+)\ ?(\(|（)128\ \+\ ([0-9]+)(\)|）) ]]; do
-                sum=${BASH_REMATCH[0]} status=${BASH_REMATCH[1]} term=${BASH_REMATCH[3]}
-                text=${text/"$sum"/}
-                named=$(grep -oE '\bSIG[A-Z]+\b' <<<"$text" | sort -u | paste -sd ' ' || true)
-                if ((status != 128 + term)) || [[ $'\n'$asserted$'\n' != *$'\n'"$status"$'\n'* ]] ||
-                    [[ $named != *' '* && -n $named && $(kill -l "$named" 2>/dev/null) != "$term" ]]; then
-                    printf '%s: %s:%s: %s%s: the tests assert %s for a signal, each 128 and its number\n' \
-                        "$script" "$doc" "$line" "$sum" "${named:+, for $named}" "${for_signals:-none}" >&2
-                    wrong=$((wrong + 1))
-                fi
-            done
-        done <"$folder/paragraphs"
-    done
+    while IFS=$'\t' read -r doc line text; do
+        while [[ $text =~ ([0-9]+)\ ?(\(|（)128\ \+\ ([0-9]+)(\)|）) ]]; do
+            sum=${BASH_REMATCH[0]} status=${BASH_REMATCH[1]} term=${BASH_REMATCH[3]}
+            text=${text/"$sum"/}
+            named=$(grep -oE '\bSIG[A-Z]+\b' <<<"$text" | sort -u | paste -sd ' ' || true)
+            if ((status != 128 + term)) || [[ $'\n'$asserted$'\n' != *$'\n'"$status"$'\n'* ]] ||
+                [[ $named != *' '* && -n $named && $(kill -l "$named" 2>/dev/null) != "$term" ]]; then
+                printf '%s: %s:%s: %s%s: the tests assert %s for a signal, each 128 and its number\n' \
+                    "$script" "$doc" "$line" "$sum" "${named:+, for $named}" "${for_signals:-none}" >&2
+                wrong=$((wrong + 1))
+            fi
+        done
+    done < <(doc_paragraphs)
     ((wrong == 0)) ||
         fail "the exit statuses of $wrong docs are not those tests/end_to_end.sh asserts, as above"
     # A translation has the section where its original has it, so that neither goes unchecked.
@@ -702,22 +709,19 @@ check_workflow_facts() {
 # `main`", is held to that file: a line of it, not a comment, that starts with the name's class or
 # struct, or that names it before a bracket, as a definition or a declaration does.
 check_holders() {
-    local doc folder line last text file name count=0 wrong=0
-    for doc in "${markdown_docs[@]}"; do
-        folder=$(markdown "$doc")
-        while IFS=$'\t' read -r line last text; do
-            while [[ $text =~ \`([^\`]+)\`\ (holds|defines|declares)(\ the\ class|\ the\ function)?\ \`([A-Za-z_][A-Za-z0-9_]*)\` ]]; do
-                text=${text/"${BASH_REMATCH[0]}"/}
-                file=${BASH_REMATCH[1]//\\//} name=${BASH_REMATCH[4]}
-                [[ -f $file ]] || continue
-                count=$((count + 1))
-                grep -qE "^(class|struct)[[:space:]]+$name\b|^[^/[:space:]][^/]*\b${name}[[:space:]]*\(" "$file" && continue
-                printf '%s: %s:%s: it says %s holds %s, which %s neither defines nor declares\n' \
-                    "$fail_prefix" "$doc" "$line" "$file" "$name" "$file" >&2
-                wrong=$((wrong + 1))
-            done
-        done <"$folder/paragraphs"
-    done
+    local doc line text file name count=0 wrong=0
+    while IFS=$'\t' read -r doc line text; do
+        while [[ $text =~ \`([^\`]+)\`\ (holds|defines|declares)(\ the\ class|\ the\ function)?\ \`([A-Za-z_][A-Za-z0-9_]*)\` ]]; do
+            text=${text/"${BASH_REMATCH[0]}"/}
+            file=${BASH_REMATCH[1]//\\//} name=${BASH_REMATCH[4]}
+            [[ -f $file ]] || continue
+            count=$((count + 1))
+            grep -qE "^(class|struct)[[:space:]]+$name\b|^[^/[:space:]][^/]*\b${name}[[:space:]]*\(" "$file" && continue
+            printf '%s: %s:%s: it says %s holds %s, which %s neither defines nor declares\n' \
+                "$fail_prefix" "$doc" "$line" "$file" "$name" "$file" >&2
+            wrong=$((wrong + 1))
+        done
+    done < <(doc_paragraphs)
     ((wrong == 0)) || fail "$wrong sentences name a file for what it does not hold, as above"
     echo "the $count sentences that say a file holds a name are right"
 }
