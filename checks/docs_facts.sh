@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Holds every fact the docs state to its home. Each code span and each line of a code block of the
-# Markdown docs, and each example and bold word of the manual page, must be one of three kinds:
+# Holds every fact the docs state to its home. Every fenced code block of the Markdown docs says at
+# its fence what runs it ("runs: FILE", held to the selectors of the scripts that run it) or why
+# nothing here does ("no-run: WHY"), unless a sample comment stands before it. Each code span and
+# each line of a code block, and each example and bold word of the manual page, is then:
 #   1  a line that CI runs as written: found by the same selectors as the scripts and the hosted
-#      job that run it use
-#   2  a name that resolves against its home: a file of the tree or of the release, a preset of
+#      job that run it use, and its presets still presets
+#   2  a name with a home, resolved against it: a file of the tree or of the release, a preset of
 #      the right type, a CMake variable the project reads, a VS Code task, a step of .ci/run, a
-#      release tag, a quote of the sources or C++ that compiles with them, a command here
-#   3  a line that nothing here can run, which stands as written in checks/docs_unrunnable.txt
-#      with why
-# A span or line of none of these kinds fails, naming the doc, the line and the kind it looked
-# like. GoogleTest's version is left to checks/docs.sh, which holds every googletest-VERSION of
-# the docs to the release tests/CMakeLists.txt pins and names them all at once: here each reads as
-# googletest-VERSION, so that a bump fails one check, not three. Beside them, the facts of the prose that have a home: the byte counts in their context,
+#      release tag, a rule of the checks, a message of the program or of g++, a quote of the code
+#      or C++ that compiles with it, the algorithm certutil is asked for
+#   3  anything else, which names nothing with a home here and is left alone
+# A span or line of the shape of a name that does not resolve fails, naming the doc, the line, the
+# kind and what is wrong. GoogleTest's version is left to checks/docs.sh, which holds every
+# googletest-VERSION of the docs to the release tests/CMakeLists.txt pins and names them all at
+# once. Beside them, the facts of the prose that have a home: the byte counts in their context,
 # and the Windows the release claims. The manual page's examples run and must show the lines.
 #
 # usage: checks/docs_facts.sh
@@ -24,7 +26,6 @@ read_docs
 mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
 markdown "${markdown_docs[@]}" >/dev/null
 manpage=doc/person.1
-unrunnable_list=checks/docs_unrunnable.txt
 tools=$(node_tools)
 wrong=0
 
@@ -41,11 +42,15 @@ complain() {
 bash tests/end_to_end.sh --expected | iconv -f GBK -t UTF-8 >"$work/expected-text"
 
 # ---- Kind 1: the lines CI runs as written, each with what runs it.
-declare -A ci_runs
+# runs FILE WHY: each line of the input is one that FILE, a file of the tree, runs as written; a
+# line may have more than one.
+declare -A ci_runs ci_runners
 runs() {
-    local why=$1 text
+    local runner=$1 why=$2 text
     while IFS= read -r text; do
-        if [[ $text == *[![:space:]]* ]]; then ci_runs[$text]=$why; fi
+        [[ $text == *[![:space:]]* ]] || continue
+        ci_runs[$text]=${ci_runs[$text]:-$why}
+        ci_runners[$text]+=" $runner "
     done
 }
 # The hosted workflow's own lines, and the lines of the docs it picks to run, itself or in the
@@ -64,7 +69,7 @@ workflow_runs() {
 collect_ci_runs() {
     local workflow called line doc heading language prefix file place
     workflow=$(workflow_runs) || fail "could not read the steps of .github/workflows/ci.yml"
-    runs "a step of the hosted workflow" < <(while IFS= read -r line; do echo "${line#"${line%%[! ]*}"}"; done <<<"$workflow")
+    runs .github/workflows/ci.yml "a step of the hosted workflow" < <(while IFS= read -r line; do echo "${line#"${line%%[! ]*}"}"; done <<<"$workflow")
     called=$(grep -oE 'windows[/\\][A-Za-z0-9_.-]+\.(sh|cmd)' <<<"$workflow" | sort -u)
     while IFS= read -r file; do
         file=${file//\\//}
@@ -74,34 +79,35 @@ collect_ci_runs() {
     while IFS= read -r line; do
         if [[ $line =~ checks/docs\.sh\ --lines\ ([^ ]+)\ \"([^\"]+)\"\ ([a-z]+) ]]; then
             doc=${BASH_REMATCH[1]} heading=${BASH_REMATCH[2]} language=${BASH_REMATCH[3]}
-            runs "run by the hosted job, as $doc's $language lines under '## $heading'" \
+            runs .github/workflows/ci.yml "run by the hosted job, as $doc's $language lines under '## $heading'" \
                 < <(section_lines "$doc" "$heading" "$language")
         elif [[ $line =~ \ in\ \(\"([^\"]+)\"\)\ do\ if\ \"%%a\"==\"([^\"]+)\" ]]; then
             doc=${BASH_REMATCH[1]} prefix="${BASH_REMATCH[2]} "
-            runs "run by the hosted job, as the line of $doc that starts '$prefix'" \
+            runs .github/workflows/ci.yml "run by the hosted job, as the line of $doc that starts '$prefix'" \
                 < <(grep -F -- "$prefix" "$doc" | grep -F -x -- "$(grep -- "^$prefix" "$doc")" || true)
         fi
     done <<<"$workflow"
+    runs .ci/run "a line of a step of .ci/run" < <(sed -E 's/^ +//' .ci/run)
     readme_linux_lines
-    runs "a Linux line of README.md, which checks/docs_linux_lines.sh runs" \
+    runs checks/docs_linux_lines.sh "a Linux line of README.md, which checks/docs_linux_lines.sh runs" \
         < <(printf '%s\n' "$package_line" "$run_line" "$test_line")
     # shellcheck disable=SC2119 # every block's, whatever its language
     readme_gxx_lines
-    runs "a g++ line, which checks/docs_gxx_line.sh builds with" < <(printf '%s\n' "${gxx_lines[@]}")
-    runs "the escape recipe, which checks/docs.sh runs on every message" \
+    runs checks/docs_gxx_line.sh "a g++ line, which checks/docs_gxx_line.sh builds with" < <(printf '%s\n' "${gxx_lines[@]}")
+    runs checks/docs.sh "the escape recipe, which checks/docs.sh runs on every message" \
         < <(code_lines README.md | grep -F "$escape_recipe_marker")
     # release/check.sh runs each README's sha256sum span where one archive was downloaded.
     # shellcheck disable=SC2016 # Markdown's backquotes
-    runs "a checksum line, which release/check.sh runs" \
+    runs release/check.sh "a checksum line, which release/check.sh runs" \
         < <(LC_ALL=C grep -ho '`sha256sum [^`]*`' README*.md | tr -d '`')
     # The release check runs each bat block with a chcp line on a console, and each sh block that
     # names an archive on that archive (release/check.sh).
     while IFS=$'\t' read -r file place; do
-        if grep -q '^chcp ' "$file"; then runs "a console block, which release/check.sh runs" <"$file"; fi
+        if grep -q '^chcp ' "$file"; then runs release/check.sh "a console block, which release/check.sh runs" <"$file"; fi
     done < <(doc_blocks bat)
     while IFS=$'\t' read -r file place; do
         if grep -qE "person-$(project_version)-[a-z0-9_-]+\.(zip|tar\.gz)" "$file"; then
-            runs "lines for an archive, which release/check.sh runs on it" <"$file"
+            runs release/check.sh "lines for an archive, which release/check.sh runs on it" <"$file"
         fi
     done < <(doc_blocks sh)
     walkthrough_runs
@@ -119,7 +125,7 @@ walkthrough_runs() {
         done <"$folder/blocks"
         while IFS=$'\t' read -r number _ _ heading language; do
             [[ $sections == *" $heading "* && $language != powershell ]] || continue
-            runs "a block of $readme's walkthrough, which checks/docs_walkthrough.sh pastes in" \
+            runs checks/docs_walkthrough.sh "a block of $readme's walkthrough, which checks/docs_walkthrough.sh pastes in" \
                 <"$folder/block.$number"
         done <"$folder/blocks"
     done
@@ -131,14 +137,64 @@ sample_runs() {
         folder=$(markdown "$doc")
         while IFS=$'\t' read -r _ next text; do
             if [[ $text == "<!-- sample: "* ]] && ((next)); then
-                runs "a sample of output, which checks/docs.sh recomputes" <"$folder/block.$next"
+                runs checks/docs.sh "a sample of output, which checks/docs.sh recomputes" <"$folder/block.$next"
             fi
         done <"$folder/html"
     done
 }
 
+# Every fenced block says at its fence what runs it: "runs: FILE", where FILE, a file of the tree,
+# runs each of its lines as written (the selectors above find them), or "no-run: WHY", where
+# nothing here runs it as written, and why; a sample of output says so in the comment before it.
+# A block that says neither fails, and so does one whose word is not true: a line its FILE does
+# not run, or no-run where CI runs every line.
+check_block_fences() {
+    local doc folder number line kind language fence text runner said ran
+    local -A fence_of samples ran_by
+    local -a missing
+    for doc in "${markdown_docs[@]}"; do
+        folder=$(markdown "$doc")
+        fence_of=() samples=()
+        while IFS=$'\t' read -r number fence; do fence_of[$number]=$fence; done <"$folder/fences"
+        while IFS=$'\t' read -r _ number text; do
+            if [[ $text == "<!-- sample: "* ]] && ((number)); then samples[$number]=1; fi
+        done <"$folder/html"
+        while IFS=$'\t' read -r number line kind _ language; do
+            [[ $kind == fenced && -z ${samples[$number]-} ]] || continue
+            fence=${fence_of[$number]-} said=
+            if [[ $fence =~ ^runs:\ ([^[:space:]]+)$ ]]; then said=${BASH_REMATCH[1]}; fi
+            missing=() ran_by=()
+            while IFS= read -r text; do
+                [[ $text == *[![:space:]]* ]] || continue
+                for runner in ${ci_runners[$text]-}; do ran_by[$runner]=1; done
+                if [[ -n $said && ${ci_runners[$text]-} != *" $said "* ]] ||
+                    [[ $fence == no-run:* && -z ${ci_runners[$text]-} ]]; then
+                    missing+=("$text")
+                fi
+            done <"$folder/block.$number"
+            ran=$(printf '%s\n' "${!ran_by[@]}" | LC_ALL=C sort | paste -sd ' ')
+            if [[ -n $said ]]; then
+                [[ -n ${tree_paths[$said]-} ]] ||
+                    complain "$doc:$line" "its fence says runs: $said, which is no file of the tree"
+                ((${#missing[@]} == 0)) ||
+                    complain "$doc:$line" "its fence says runs: $said, which does not run" \
+                        "$(printf "'%s' " "${missing[@]}")(what runs the block's lines: ${ran:-nothing})"
+            elif [[ $fence =~ ^no-run:\ *[^\ ] ]]; then
+                ((${#missing[@]})) ||
+                    complain "$doc:$line" "its fence says no-run, but CI runs every line of it as" \
+                        "written: say runs: and one of: $ran"
+            else
+                complain "$doc:$line" "a fenced $language block whose fence says neither what runs it" \
+                    "nor why nothing does: end its fence line with runs: FILE, the file of the tree" \
+                    "that runs it as written${ran:+ (here: $ran)}, or with no-run: and why nothing here can"
+            fi
+        done <"$folder/blocks"
+    done
+}
+
 # ---- Kind 2: the homes names resolve against, each read once.
-declare -A tree_paths tree_names presets built_configurations configured_folders generators cmake_own labels steps tags
+declare -A tree_paths tree_names presets built_configurations configured_folders generators cmake_own labels steps tags \
+    script_folders
 read_homes() {
     local file folder type name label line configuration
     while IFS= read -r file; do
@@ -184,17 +240,12 @@ read_homes() {
     while read -r name _; do steps[$name]=1; done < <(bash .ci/run --list)
     # The project's own CMake, for the variables it reads.
     cat CMakeLists.txt tests/CMakeLists.txt release/*.cmake cmake/*.cmake >"$work/project.cmake"
-    # The files a quote of the sources may come from, read once: not the docs, nor the faults
-    # planted in the tests, nor the docs made up as examples of the checks, nor the list of lines
-    # nothing runs.
-    local -a quoted
-    mapfile -t quoted < <(git ls-files | grep -vE '\.md$|^doc/|^tests/(plants|mutants)\.txt$|^checks/docs_examples\.txt$|package-lock\.json$|^LICENSE$|^checks/docs_unrunnable\.txt$')
-    cat "${quoted[@]}" | versionless >"$work/tree-text"
-}
-
-# versionless: its input with each googletest-NUMBER.NUMBER... as googletest-VERSION.
-versionless() {
-    sed -E 's/googletest-[0-9]+(\.[0-9]+)*/googletest-VERSION/g'
+    # The project's code, that a quote of code comes from: its sources and tests, and its CMake.
+    git ls-files -z -- 'src/*' 'tests/*.cpp' 'tests/*.h' CMakeLists.txt '*/CMakeLists.txt' '*.cmake' |
+        xargs -0 cat >"$work/code-text"
+    # The folders in build/ that the scripts of the tree make, such as build/ci-logs.
+    while IFS= read -r folder; do script_folders[${folder#build/}]=1; done < <(
+        git ls-files -z -- '*.sh' .ci/run | xargs -0 grep -ohE '\bbuild/[A-Za-z0-9_.-]+' | sort -u)
 }
 
 # A CMake variable the project reads: one its own CMake names, CMake's own, or the folder of a
@@ -362,50 +413,95 @@ is_directive() {
     return 2
 }
 
-# A path: of the tree (or a tracked file's name alone, where the prose names its folder); of the
-# release, as release/check.sh checks each such name against what the release makes; a doc as the
-# zip ships it (NAME.txt); what a preset builds (build/PRESET/...); the program a line CI runs
-# makes; a file of CMake's own; one of this system's folders.
+# A path (a Windows one read with forward slashes): of the tree (or a tracked file's name alone,
+# where the prose names its folder); of the release, as release/check.sh checks each such name
+# against what the release makes; a doc as the zip ships it (NAME.txt); what a preset builds
+# (build/PRESET/...), or a folder the scripts of the tree make in build/; the program a build
+# makes, in a folder a docs line configures or a preset's; a file of CMake's own; one of this
+# system's folders. A path under a folder of the tree that is none of these fails; any other path
+# (a learner's C:\, a DLL of Windows) names nothing here.
 is_path() {
     local path=${1//\\//} preset configurations
+    path=${path#./}
+    # A folder on a learner's Windows machine names nothing here.
+    [[ $path =~ ^[A-Za-z]:/ ]] && why="a path on a Windows machine" && return
+    [[ $path != *' '* && ( $path == */* || $path =~ ^[^.].*\.[A-Za-z0-9]+$ ) ]] || return 1
     [[ -n ${tree_paths[$path]-} || -n ${tree_names[$path]-} ]] && why="a file of the tree" && return
     [[ $path =~ ^$release_name_pattern$ ]] && why="a name of the release, which release/check.sh holds to what it makes" && return
-    [[ $path == */* || $path =~ \.(h|cpp|sh|txt|md|json|cmake|cmd|exe|zip|gz|1|dll|yml|rc|in|obj)$ ]] || return 1
     [[ $path =~ ^([A-Za-z0-9_.-]+)\.txt$ && " ${docs[*]} " == *" ${BASH_REMATCH[1]}.md "* || $path == LICENSE.txt ]] &&
         why="a doc as the zip ships it (release/release.cmake)" && return
+    [[ $path == person.exe || $path == person ]] && why="the program the build lines make (-o person, /Fe:person.exe)" && return
     if [[ $path =~ ^build/([^/]+)(/.*)?$ ]]; then
         preset=${BASH_REMATCH[1]}
         if [[ -n ${presets["configure:$preset"]-} ]]; then
             if [[ ${BASH_REMATCH[2]} =~ ^/(Debug|Release|RelWithDebInfo|MinSizeRel)(/|$) &&
                 " ${built_configurations[$preset]-} " != *" ${BASH_REMATCH[1]} "* ]]; then
                 read -ra configurations <<<"${built_configurations[$preset]-}"
-                looked="a path that the preset $preset builds, but in its ${BASH_REMATCH[1]} folder, where its build presets build ${configurations[*]:-no named configuration}"
-                return 1
+                why="a path that the preset $preset builds, but in its ${BASH_REMATCH[1]} folder, where its build presets build ${configurations[*]:-no named configuration}"
+                return 2
             fi
             why="what the preset $preset builds" && return
         fi
+        [[ -n ${script_folders[$preset]-} ]] && why="a folder the scripts of the tree make in build/" && return
+        why="a build folder: no preset is named $preset, and no script of the tree makes build/$preset"
+        return 2
     fi
-    [[ $path == person.exe || $path == person ]] && why="the program the build lines make (-o person, /Fe:person.exe)" && return
-    [[ $path =~ ^(.+)/person(\.exe)?$ && -n ${configured_folders[${BASH_REMATCH[1]}]-} ]] &&
+    if [[ $path =~ ^(.+)/person(\.exe)?$ && -n ${configured_folders[${BASH_REMATCH[1]}]-} ]]; then
         why="the program a build in ${BASH_REMATCH[1]}, which a line of the docs configures, makes" && return
+    fi
     [[ -e $cmake_root/$path ]] && why="a file of CMake's own" && return
     [[ $path == /* && -e $path ]] && why="a folder of this system" && return
-    looked="a file, but neither the tree, the release nor a build has $1"
+    if [[ $path == [!/]*/* && -n ${tree_paths[${path%%/*}]-} ]]; then
+        why="a path of the tree: there is no $path"
+        return 2
+    fi
+    if [[ $path =~ ^([^/]+)/person(\.exe)?$ ]]; then
+        why="the program built in ${BASH_REMATCH[1]}: no line of the docs configures ${BASH_REMATCH[1]} (-B ${BASH_REMATCH[1]}), and no preset builds there"
+        return 2
+    fi
     return 1
 }
 
-# What g++ here says of the two wrong builds the docs explain: main.cpp without person.cpp, and
-# main.cpp twice.
+# A CMake variable, in capitals with an underscore (BUILD_TESTING): one the project reads.
+is_cmake_variable() {
+    [[ $1 =~ ^[A-Z][A-Z0-9]*_[A-Z0-9_]+$ ]] || return 1
+    cmake_reads "$1" && why="a CMake variable the project reads" && return
+    why="a CMake variable: nothing in the project or in CMake reads $1"
+    return 2
+}
+
+# A rule of the checks by its function, check_NAME (NAME in capitals is a placeholder): a function
+# of a script of checks/.
+is_check_function() {
+    [[ $1 =~ ^check_[a-z_]+$ ]] || return 1
+    grep -qE "^$1\(\) \{" checks/*.sh && why="a rule of checks/" && return
+    why="a rule of the checks: no script of checks/ has a function $1"
+    return 2
+}
+
+# What the program says on standard error ("person: ..."): its sources say it.
+is_program_message() {
+    [[ $1 =~ ^person:\ [a-z] ]] || return 1
+    grep -qF -- "${1#person: }" src/*.cpp src/*.h && why="a message of the program" && return
+    why="a message of the program: src/ says no '${1#person: }'"
+    return 2
+}
+
+# What g++ here says of the wrong builds the docs explain: main.cpp without person.cpp, main.cpp
+# twice, and person.cpp alone, which has no main, with 32-bit MinGW-w64. A 64-bit MinGW says the
+# same, its WinMain named without the 32-bit stdcall's @16.
 is_gxx_message() {
     [[ $1 =~ ^(undefined\ reference|multiple\ definition)( |$) ]] || return 1
     if [[ -z ${gxx_messages+set} ]]; then
         gxx_messages=$(
             g++ -o "$work/wrong" src/main.cpp 2>&1 || true
             g++ -o "$work/wrong" src/main.cpp src/main.cpp src/person.cpp 2>&1 || true
+            i686-w64-mingw32-g++ -o "$work/wrong.exe" src/person.cpp 2>&1 || true
         )
+        gxx_messages+=$'\n'$(sed -E 's/@[0-9]+//g' <<<"$gxx_messages")
     fi
     [[ $gxx_messages == *"$1"* ]] && why="what g++ says of a wrong build" && return
-    why="a message of g++: g++ does not say so of main.cpp alone, nor of main.cpp twice"
+    why="a message of g++: g++ does not say so of main.cpp alone, nor of main.cpp twice, nor MinGW-w64 of person.cpp alone"
     return 2
 }
 
@@ -478,36 +574,13 @@ compile_fragments() {
     fi
 }
 
-# ---- Kind 3: the lines nothing here can run, each exactly as the docs write it, under its why.
-declare -A unrunnable used_unrunnable
-read_unrunnable() {
-    local line reason=
-    while IFS= read -r line; do
-        if [[ $line == '# '* ]]; then
-            reason=${line#\# }
-        elif [[ -z $line ]]; then
-            reason=
-        else
-            [[ -n $reason ]] || fail "$unrunnable_list: '$line' has no '# why' above it"
-            unrunnable[$line]=$reason
-        fi
-    done < <(grep -v '^##' "$unrunnable_list")
-}
-
 # classify PLACE TEXT [FILE]: the kind of one span or line, or a complaint. FILE is the source
-# file the section last named, which a quote of the sources comes from.
-quotes=()
-quote_places=()
-quote_looks=()
+# file the section last named, which a tour's preprocessor line comes from.
+code_quotes=()
+code_quote_places=()
 classify() {
-    local place=$1 text=$2 file=${3-} part status kind looked listed
+    local place=$1 text=$2 file=${3-} part status kind
     [[ $text == *[![:space:]]* ]] || return 0
-    listed=$text
-    if [[ $text == *googletest-[0-9]* ]]; then listed=$(versionless <<<"$text"); fi
-    if [[ -n ${unrunnable[$listed]+set} ]]; then
-        used_unrunnable[$listed]=1
-        return
-    fi
     if [[ -n ${ci_runs[$text]+set} ]]; then
         # Its presets must still be presets: some lines only the hosted Windows job runs.
         presets_resolve "$place" "$text"
@@ -521,8 +594,9 @@ classify() {
         classify "$place" "${text#* && }" "$file"
         return
     fi
+    check_certutil "$place" "$text"
     for kind in is_cmake_line is_ci_run_line is_script_line is_git_line is_task_label is_directive \
-        is_gxx_message; do
+        is_gxx_message is_path is_cmake_variable is_check_function is_program_message is_program_line; do
         status=0
         "$kind" "$text" "$file" || status=$?
         ((status == 1)) || break
@@ -532,17 +606,14 @@ classify() {
         return
     fi
     ((status == 0)) && return
-    looked="no kind this check knows"
-    is_path "$text" && return
     is_gxx_option "$text" && return
-    status=0
-    is_program_line "$text" || status=$?
-    ((status == 1)) || return 0
-    # What is left must stand in the tree's own files, as a name, a quote or a message is; or be
-    # C++ that compiles. Tried all at once, below.
-    quotes+=("$text")
-    quote_places+=("$place")
-    quote_looks+=("$looked")
+    # What looks like code must be a quote of the project's code, or C++ that compiles with the
+    # sources: tried all at once, below; one with ... in it is a shape, not a quote. Anything else
+    # names nothing with a home here.
+    if [[ $text =~ ::|\(|\)|\;|\{|\}|^\#include && $text != *...* ]]; then
+        code_quotes+=("$text")
+        code_quote_places+=("$place")
+    fi
 }
 # presets_resolve PLACE LINE: each cmake or ctest command of LINE, a line CI runs, held to the
 # presets it names, as is_cmake_line holds any other.
@@ -558,21 +629,27 @@ presets_resolve() {
     done
 }
 
-# The quotes, checked in one pass of awk over the tree's text; those it lacks may be C++.
-resolve_quotes() {
+# check_certutil PLACE TEXT: certutil is asked for the checksum that the release's SHA256SUMS
+# holds, as release/make.sh makes it.
+check_certutil() {
+    [[ $2 =~ ^certutil\ -hashfile\ [^[:space:]]+(\ ([^[:space:]]+))?$ ]] || return 0
+    [[ ${BASH_REMATCH[2]} == "$sum_algorithm" ]] ||
+        complain "$1" "$2: certutil must be asked for $sum_algorithm, the checksum that" \
+            "release/make.sh writes into SHA256SUMS"
+}
+
+# The quotes of code, checked in one pass of awk over the project's code (its sources, tests and
+# CMake); those it lacks must compile.
+resolve_code_quotes() {
     local i found
-    ((${#quotes[@]})) || return 0
-    printf '%s\n' "${quotes[@]}" | versionless >"$work/quotes"
+    ((${#code_quotes[@]})) || return 0
+    printf '%s\n' "${code_quotes[@]}" >"$work/quotes"
     found=$(awk 'NR == FNR { quote[FNR] = $0; n = FNR; next }
-        END { for (i = 1; i <= n; i++) if (index($0, quote[i])) print i - 1 }' "$work/quotes" RS='\001' "$work/tree-text")
+        END { for (i = 1; i <= n; i++) if (index($0, quote[i])) print i - 1 }' "$work/quotes" RS='\001' "$work/code-text")
     local -A held
     for i in $found; do held[$i]=1; done
-    for i in "${!quotes[@]}"; do
-        [[ -n ${held[$i]-} ]] && continue
-        is_cxx_fragment "${quotes[i]}" "${quote_places[i]}" && continue
-        complain "${quote_places[i]}" "${quotes[i]}: of no kind (it looked like ${quote_looks[i]}): not" \
-            "a line CI runs, no name that resolves (nor in any of the tree's files), and not in $unrunnable_list: mend it," \
-            "or, where nothing here can run it, add it there as written, with why (and googletest-VERSION for a version of GoogleTest)"
+    for i in "${!code_quotes[@]}"; do
+        [[ -n ${held[$i]-} ]] || is_cxx_fragment "${code_quotes[i]}" "${code_quote_places[i]}"
     done
 }
 
@@ -769,27 +846,19 @@ check_release_windows() {
 # The program, for the lines that run it.
 mkdir -p "$work/bin"
 g++ -O2 -o "$work/bin/person" src/main.cpp src/person.cpp || fail "the program does not build with g++"
-read_unrunnable
-read_homes
-collect_ci_runs
-classify_markdown
-check_manpage
-resolve_quotes
-compile_fragments
-check_byte_counts
-check_release_windows
-# What certutil is asked for is the checksum that the release's SHA256SUMS holds, as release/make.sh
-# makes it: a line that nothing here runs still names the release's algorithm.
+# The checksum the release's SHA256SUMS holds, as release/make.sh makes it, for certutil's lines.
 sum_algorithm=$(grep -oE '\bsha[0-9]+sum\b' release/make.sh | sort -u)
 [[ $sum_algorithm =~ ^sha([0-9]+)sum$ ]] || fail "release/make.sh makes no one kind of checksum: $sum_algorithm"
 sum_algorithm=SHA${BASH_REMATCH[1]}
-for line in "${!unrunnable[@]}"; do
-    [[ -n ${used_unrunnable[$line]-} ]] ||
-        complain "$unrunnable_list" "no doc has the line $line any more: take it out of the list"
-    [[ $line != "certutil -hashfile "* || $line == *" $sum_algorithm" ]] ||
-        complain "$unrunnable_list" "$line: certutil must be asked for $sum_algorithm, the checksum that" \
-            "release/make.sh writes into SHA256SUMS"
-done
+read_homes
+collect_ci_runs
+check_block_fences
+classify_markdown
+check_manpage
+resolve_code_quotes
+compile_fragments
+check_byte_counts
+check_release_windows
 ((wrong == 0)) || fail "$wrong of the docs' facts do not resolve, as above"
-echo "every code span and code line of the docs is a line CI runs, a name that resolves, or one" \
-    "of the ${#unrunnable[@]} lines $unrunnable_list says nothing here can run"
+echo "every code block of the docs says what runs it, and every code span and code line that names" \
+    "something with a home resolves against it"

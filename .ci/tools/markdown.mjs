@@ -5,6 +5,7 @@
 //               stands under (its N, 0 before the first), language (none for an indented block,
 //               which cannot name one)
 //   block.N     the lines of code block N, as the parser gives them (a list item's indent gone)
+//   fences      N, the words of its fence after the language: each fenced block that has some
 //   headings    N, line, depth, GitHub's anchor, text
 //   section.N   the Markdown under heading N, down to the next heading as high or higher
 //   paragraphs  line, last line, text (its lines joined by a space), in list items and quotes too
@@ -35,7 +36,7 @@ function read(doc, folder) {
         mdastExtensions: [gfmFromMarkdown()],
     });
     const slugger = new GithubSlugger();
-    const out = { blocks: "", headings: "", paragraphs: "", html: "", links: "", inline: "" };
+    const out = { blocks: "", fences: "", headings: "", paragraphs: "", html: "", links: "", inline: "" };
     const headings = [];
     const html = [];
     const blocks = [];
@@ -57,6 +58,7 @@ function read(doc, folder) {
                 const first = start.line + (fenced ? 1 : 0);
                 const kind = fenced ? "fenced" : "indented";
                 out.blocks += record(blocks.length, first, kind, headings.length, node.lang ?? "");
+                if (node.meta) out.fences += record(blocks.length, node.meta);
                 const code = node.value === "" ? "" : `${node.value}\n`;
                 writeFileSync(`${folder}/block.${blocks.length}`, code);
                 break;
