@@ -10,6 +10,8 @@
 #      release tag, a rule of the checks, a message of the program or of g++, a quote of the code
 #      or C++ that compiles with it, the algorithm certutil is asked for
 #   3  anything else, which names nothing with a home here and is left alone
+# Each rule (rule_NAME) has failing and passing examples in checks/docs_facts_examples.txt, which
+# it runs first, against the project's homes, and it refuses a rule without both.
 # A span or line of the shape of a name that does not resolve fails, naming the doc, the line, the
 # kind and what is wrong. GoogleTest's version is left to checks/docs.sh, which holds every
 # googletest-VERSION of the docs to the release tests/CMakeLists.txt pins and names them all at
@@ -148,8 +150,8 @@ sample_runs() {
 # nothing here runs it as written, and why; a sample of output says so in the comment before it.
 # A block that says neither fails, and so does one whose word is not true: a line its FILE does
 # not run, or no-run where CI runs every line.
-check_block_fences() {
-    local doc folder number line kind language fence text runner said ran
+rule_fences() {
+    local doc folder number line kind language fence text runner said ran fenced=0
     local -A fence_of samples ran_by
     local -a missing
     for doc in "${markdown_docs[@]}"; do
@@ -161,7 +163,8 @@ check_block_fences() {
         done <"$folder/html"
         while IFS=$'\t' read -r number line kind _ language; do
             [[ $kind == fenced && -z ${samples[$number]-} ]] || continue
-            fence=${fence_of[$number]-} said=
+            # The place is the fence's line, where its word goes.
+            line=$((line - 1)) fence=${fence_of[$number]-} said=
             if [[ $fence =~ ^runs:\ ([^[:space:]]+)$ ]]; then said=${BASH_REMATCH[1]}; fi
             missing=() ran_by=()
             while IFS= read -r text; do
@@ -188,8 +191,10 @@ check_block_fences() {
                     "nor why nothing does: end its fence line with runs: FILE, the file of the tree" \
                     "that runs it as written${ran:+ (here: $ran)}, or with no-run: and why nothing here can"
             fi
+            fenced=$((fenced + 1))
         done <"$folder/blocks"
     done
+    echo "the docs' $fenced fenced blocks, samples aside, each say at the fence what runs them"
 }
 
 # ---- Kind 2: the homes names resolve against, each read once.
@@ -206,12 +211,6 @@ read_homes() {
             tree_paths["$folder"]=1 tree_paths["$folder/"]=1
         done
     done < <(git ls-files)
-    # The build folders that the docs' cmake lines configure, -B FOLDER, where the program is built.
-    # shellcheck disable=SC2016 # Markdown's backquotes
-    while IFS= read -r folder; do
-        configured_folders[$folder]=1
-    done < <(for file in "${markdown_docs[@]}"; do sentences "$file"; done |
-        grep -oE '(^|[ `])cmake [^`]*-B [A-Za-z0-9_.][A-Za-z0-9_./-]*' | grep -oE '[^ ]+$' | sort -u)
     # Visual Studio's presets are listed where the host is Windows.
     presets_on_windows "$work/windows"
     while IFS=$'\t' read -r type name label; do
@@ -505,11 +504,12 @@ is_gxx_message() {
     return 2
 }
 
-# A piece of a line CI runs, such as an option of a build line explained on its own.
+# A piece of a line CI runs, such as an option of a build line explained on its own: whole words
+# of it, or of a PowerShell line a whole expression or the object a method is called on.
 is_part_of_ci_line() {
     local line
     for line in "${!ci_runs[@]}"; do
-        [[ $line == *"$1"* ]] && why="a piece of a line CI runs (${ci_runs[$line]})" && return
+        [[ " $line " =~ [[:space:]\;\(]"$1"[[:space:]\;\).] ]] && why="a piece of a line CI runs (${ci_runs[$line]})" && return
     done
     return 1
 }
@@ -649,14 +649,18 @@ resolve_code_quotes() {
     local -A held
     for i in $found; do held[$i]=1; done
     for i in "${!code_quotes[@]}"; do
-        [[ -n ${held[$i]-} ]] || is_cxx_fragment "${code_quotes[i]}" "${code_quote_places[i]}"
+        [[ -n ${held[$i]-} ]] && continue
+        # A function or CMake command by its name, NAME(), is one the code calls or defines.
+        [[ ${code_quotes[i]} =~ ^([A-Za-z_][A-Za-z0-9_]*)\(\)$ ]] &&
+            grep -qE "(^|[^A-Za-z0-9_])${BASH_REMATCH[1]}\(" "$work/code-text" && continue
+        is_cxx_fragment "${code_quotes[i]}" "${code_quote_places[i]}"
     done
 }
 
 # Every code span and code block line of the Markdown docs, each under the source file its
 # section last named.
-classify_markdown() {
-    local doc folder number line kind text heading file last_heading
+rule_spans() {
+    local doc folder number line kind text heading file last_heading read=0
     for doc in "${markdown_docs[@]}"; do
         folder=$(markdown "$doc")
         file='' last_heading=
@@ -666,6 +670,7 @@ classify_markdown() {
             last_heading=$heading
             if [[ $text =~ ^(src|tests)/[A-Za-z0-9_.]+$ && -f $text ]]; then file=$text; fi
             classify "$doc:$line" "$text" "$file"
+            read=$((read + 1))
         done <"$folder/inline"
         # An indented block is a table laid out in columns, with no language to run it in: the
         # name its row starts with (a file, an archive) is the fact; the rest is prose, as is a
@@ -679,9 +684,11 @@ classify_markdown() {
                     classify "$doc:$line" "$text"
                 fi
                 line=$((line + 1))
+                read=$((read + 1))
             done <"$folder/block.$number"
         done <"$folder/blocks"
     done
+    echo "the docs' $read code spans and code lines: each that names something with a home is held to it"
 }
 
 # The manual page as man shows it: each example (the lines indented under EXAMPLES) runs, with
@@ -689,8 +696,9 @@ classify_markdown() {
 # is CI's where it is a block the release check runs on a console. Its bold words, in the text,
 # are the program, the class, the sections it points to, its exit statuses and the commands it
 # names.
-check_manpage() {
+rule_manpage() {
     local rendered example=() line number=0 bold
+    [[ -n $manpage ]] || return 0
     rendered=$(MANWIDTH=200 LC_ALL=C.UTF-8 man --local-file "$manpage" 2>/dev/null)
     while IFS= read -r line; do
         number=$((number + 1))
@@ -713,6 +721,7 @@ check_manpage() {
     done < <(MAN_KEEP_FORMATTING=1 GROFF_NO_SGR=1 MANWIDTH=200 LC_ALL=C.UTF-8 man --local-file "$manpage" 2>/dev/null |
         grep '^ ' | perl -CS -ne 'while (/((?:(.)\x08\2)+)/g) { my $w = $1; $w =~ s/.\x08//g; print "$w\n" }' |
         sed 's/[ ,.]*$//' | sort -u)
+    echo "the manual page's $examples examples run and show the program's lines"
 }
 examples=0
 run_example() {
@@ -755,7 +764,7 @@ sentences() {
 # the whole where the sentence says nothing of CR LF, or the whole with CR LF (a byte more a line)
 # only where it says CR LF or a carriage return. A count smaller than the shortest line counts a
 # character's bytes, which this leaves alone. The docs must give the whole somewhere.
-check_byte_counts() {
+rule_byte_counts() {
     local total lines crlf shortest length lengths doc place sentence count rest crlf_meant found=0
     local LC_ALL=C.UTF-8 length_of
     local -A line_length
@@ -773,7 +782,7 @@ check_byte_counts() {
     local -A ordinal=([first]=1 [second]=2 [third]=3 [fourth]=4 [fifth]=5
         [第一行]=1 [第二行]=2 [第三行]=3 [第四行]=4 [第五行]=5)
     local named number
-    for doc in "${markdown_docs[@]}" "$manpage"; do
+    for doc in "${markdown_docs[@]}" ${manpage:+"$manpage"}; do
         while IFS=$'\t' read -r place sentence; do
             # A sum the sentence works out, such as 4 × 19 + 18 = 94, comes out right.
             rest=$sentence
@@ -817,17 +826,18 @@ check_byte_counts() {
         done < <(sentences "$doc")
     done
     ((found)) || complain "the docs" "no doc gives the $total bytes the program writes"
+    echo "the docs' byte counts are the program's, $total bytes, $crlf with CR LF, or a line's"
 }
 
 # The Windows the release claims: the release preset's PERSON_WINDOWS_VERSION, named as
 # windows/check_imports.sh names it, is the Windows every sentence about the release zip names.
-check_release_windows() {
+rule_release_windows() {
     local version windows short doc place sentence named rest LC_ALL=C.UTF-8
     version=$(preset_field release-win32 cacheVariables.PERSON_WINDOWS_VERSION)
     windows=$(bash windows/check_imports.sh --windows "$version") ||
         fail "windows/check_imports.sh names no Windows of release-win32's PERSON_WINDOWS_VERSION $version"
     short=${windows#Windows }
-    for doc in "${markdown_docs[@]}" "$manpage"; do
+    for doc in "${markdown_docs[@]}" ${manpage:+"$manpage"}; do
         while IFS=$'\t' read -r place sentence; do
             [[ ${sentence,,} =~ release\ zip|the\ release|win32\.zip|发布版 ]] || continue
             rest=$sentence
@@ -852,13 +862,79 @@ sum_algorithm=$(grep -oE '\bsha[0-9]+sum\b' release/make.sh | sort -u)
 sum_algorithm=SHA${BASH_REMATCH[1]}
 read_homes
 collect_ci_runs
-check_block_fences
-classify_markdown
-check_manpage
-resolve_code_quotes
-compile_fragments
-check_byte_counts
-check_release_windows
+mapfile -t rules < <(declare -F | grep -oP '^declare -f rule_\K.*')
+
+# run_rules RULE...: those rules on the docs, then the quotes of code they gathered. The build
+# folders are those the docs' cmake lines configure, -B FOLDER, where the program is built.
+run_rules() {
+    local rule doc parsed folder
+    while IFS= read -r folder; do
+        configured_folders[$folder]=1
+    done < <(for doc in "${markdown_docs[@]}"; do
+        parsed=$(markdown "$doc")
+        awk -F'\t' '$3 == "code" { print $4 }' "$parsed/inline"
+        find "$parsed" -name 'block.*' -exec cat {} +
+    done | grep -oE '(^|&& )cmake .*-B [A-Za-z0-9_.][A-Za-z0-9_./-]*' | grep -oE '[^ ]+$' | sort -u)
+    for rule; do "rule_$rule"; done
+    resolve_code_quotes
+    compile_fragments
+}
+
+# Each rule on its examples, against the project's homes: the docs of each example in a folder of
+# its own, read by a copy of this run. A rule must fail each example that says it fails and pass
+# each that says it passes, saying what the example expects; a rule with no example it fails, or
+# none it passes, is refused.
+facts_examples=$work/facts-examples
+read_records "$root/checks/docs_facts_examples.txt" "$facts_examples" check expect
+mapfile -t names <"$facts_examples/names"
+mkdir "$work/nothing"
+declare -A failing passing
+unexpected=0
+for name in "${names[@]}"; do
+    plant_record "$facts_examples" "$name" "$work/nothing" "$facts_examples/$name.tree" ||
+        fail "checks/docs_facts_examples.txt: the example $name is not made of new files alone, as above"
+done
+mapfile -t example_docs < <(for name in "${names[@]}"; do find "$facts_examples/$name.tree" -name '*.md'; done)
+markdown "${example_docs[@]}" >/dev/null
+for name in "${names[@]}"; do
+    verdict=$(<"$facts_examples/$name.word") rule=$(<"$facts_examples/$name.check") expect=$(<"$facts_examples/$name.expect")
+    [[ " ${rules[*]} " == *" $rule "* ]] ||
+        fail "checks/docs_facts_examples.txt: the example $name is of the rule $rule, which is none of: ${rules[*]}"
+    status=0
+    # shellcheck disable=SC2030 # the example's own count of faults, in a copy of this run
+    (
+        mapfile -t markdown_docs < <(find "$facts_examples/$name.tree" -name '*.md' | LC_ALL=C sort)
+        manpage=$(find "$facts_examples/$name.tree" -name '*.1')
+        wrong=0
+        run_rules "$rule"
+        ((wrong == 0))
+    ) >"$facts_examples/$name.log" 2>&1 || status=$?
+    if [[ $verdict == fails ]]; then
+        failing[$rule]=1
+        ((status != 0)) && grep -qF -- "$expect" "$facts_examples/$name.log" && continue
+    elif [[ $verdict == passes ]]; then
+        passing[$rule]=1
+        ((status == 0)) && grep -qF -- "$expect" "$facts_examples/$name.log" && continue
+    fi
+    {
+        printf '%s: the rule %s %s on it, saying: %s? Its exit status was %s, and it said:\n' \
+            "checks/docs_facts_examples.txt: $name" "$rule" "must have $verdict" "$expect" "$status"
+        sed 's/^/    /' "$facts_examples/$name.log"
+    } >&2
+    unexpected=$((unexpected + 1))
+done
+for rule in "${rules[@]}"; do
+    [[ -n ${failing[$rule]-} ]] ||
+        fail "checks/docs_facts_examples.txt: the rule $rule has no example it fails: one that only passes shows nothing"
+    [[ -n ${passing[$rule]-} ]] ||
+        fail "checks/docs_facts_examples.txt: the rule $rule has no example it passes, so nothing shows it lets good docs through"
+done
+((unexpected == 0)) || fail "$unexpected of the rules' examples did not come out as each says, as above:" \
+    "mend the rule, not the example"
+echo "each rule of the docs' facts, ${rules[*]}, fails and passes its examples as each says"
+
+run_rules "${rules[@]}"
+# shellcheck disable=SC2031 # this run's own count; the examples' were their copies'
 ((wrong == 0)) || fail "$wrong of the docs' facts do not resolve, as above"
 echo "every code block of the docs says what runs it, and every code span and code line that names" \
     "something with a home resolves against it"
