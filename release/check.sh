@@ -229,6 +229,7 @@ rule_checksums() {
     same_listing SHA256SUMS "$(printf '%s\n' "${release_archives[@]}")" \
         "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)" \
         "a line for each archive of dist/, which release/make.sh's sha256sum line must name"
+    echo "SHA256SUMS: the checksum of each of the ${#release_archives[@]} archives, and no other file"
 }
 
 # The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
