@@ -5,22 +5,40 @@
 # It needs no privilege: root and any other user run it alike, on a host, in a chroot or in a
 # container with Docker's default profile, which allows ptrace.
 #
+# The judgements of the archives and their docs alone, which need no build, are its rules, each a
+# function rule_NAME below, which the whole check runs in its turn; --rule runs one of them alone.
+#
 # usage: release/check.sh DIST
-#   DIST  the folder release/make.sh made, from the commit that is checked out. Needs readelf,
-#         strace, MinGW-w64's objdump and C compiler (for its headers), iconv, unzip, Wine, and
-#         CMake and a C++ compiler to build the sources.
+#        release/check.sh --rule NAME TREE
+#   DIST     the folder release/make.sh made, from the commit that is checked out. Needs readelf,
+#            strace, MinGW-w64's objdump and C compiler (for its headers), iconv, unzip, Wine, and
+#            CMake and a C++ compiler to build the sources.
+#   --rule   judges TREE/dist, the archives of a folder laid out as the tree is, by the rule NAME
+#            alone, reading TREE's CMakeLists.txt, release/manifest.txt, release/docs.txt and docs
+#            in place of the tree's: release/check-examples.sh runs each rule so on tiny archives
+#            made to pass it and to fail it
 set -euo pipefail
-
-dist=$(realpath "$1")
 # shellcheck source=checks/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 tests=$root/tests
 
-need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath script \
-    git cmake c++
-read_docs
+rule=
+tree=$root
+if [[ ${1-} == --rule ]]; then
+    (($# == 3)) || fail "usage: release/check.sh --rule NAME TREE"
+    rule=$2 tree=$(realpath "$3")
+    dist=$tree/dist
+    need unzip
+else
+    (($# == 1)) || fail "usage: release/check.sh DIST"
+    dist=$(realpath "$1")
+    need readelf strace i686-w64-mingw32-objdump i686-w64-mingw32-gcc iconv unzip wine winepath \
+        script git cmake c++
+fi
+read_docs "$tree"
 
-version=$(project_version)
+# project_version reads the CMakeLists.txt of $root, here the checked tree's.
+version=$(root=$tree project_version)
 linux=person-$version-linux-x86_64
 windows=person-$version-win32
 sources=person-$version-src
@@ -98,11 +116,14 @@ manifest=$(
                 "such as 0644 and a path, one space or more between"
         read -r archive mode path <<<"$line"
         echo "${archive//VERSION/$version} $mode $path"
-    done <"$root/release/manifest.txt"
+    done <"$tree/release/manifest.txt"
 )
 [[ -n $manifest ]] || fail "release/manifest.txt names no archive"
 # The archives of the release: those of the manifest, and the sources.
 mapfile -t release_archives < <(printf '%s\n' "$(cut -d ' ' -f 1 <<<"$manifest")" "$sources.zip" | LC_ALL=C sort -u)
+# The archives that DIST holds, which the rules judge: the checksums' rule holds them to those of
+# the release.
+mapfile -t archives < <(listing "$dist" | grep -E '\.(zip|tar\.gz)$')
 
 # manifest_entries ARCHIVE: what release/manifest.txt says ARCHIVE holds, each entry as
 # archive_entries writes them: a {doc} or {doc-stem} path once for each doc, and every folder.
@@ -140,43 +161,272 @@ archive_entries() {
     esac | awk '{ print $1, $NF }' | LC_ALL=C sort -k2,2 -k1,1
 }
 
-echo "== the checksums"
-same_listing "$dist" "$(printf '%s\n' SHA256SUMS "${release_archives[@]}" | LC_ALL=C sort)" \
-    "$(listing "$dist")" "the archives of release/manifest.txt and the sources that release/make.sh" \
-    "makes, and their SHA256SUMS"
-(cd "$dist" && sha256sum --check --strict SHA256SUMS)
-same_listing SHA256SUMS "$(printf '%s\n' "${release_archives[@]}")" \
-    "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)" \
-    "a line for each archive of dist/, which release/make.sh's sha256sum line must name"
-# The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
-mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README')
-for readme in "${readmes[@]}"; do
-    # shellcheck disable=SC2016 # the backquotes are Markdown's, around code
-    mapfile -t checksum_lines < <(LC_ALL=C grep -o '`sha256sum [^`]*`' "$root/$readme" | tr -d '`')
-    ((${#checksum_lines[@]} == 1)) ||
-        fail "$readme has ${#checksum_lines[@]} sha256sum lines in its code, expected 1"
-    for archive in "${release_archives[@]}"; do
-        rm -rf "$work/one-download"
-        mkdir "$work/one-download"
-        cp "$dist/SHA256SUMS" "$dist/$archive" "$work/one-download/"
-        (cd "$work/one-download" && bash -c "${checksum_lines[0]}") ||
-            fail "$readme's line ${checksum_lines[0]} fails where only $archive was downloaded"
+# not_writable_by_others ARCHIVE LISTING: fails naming each entry of LISTING, lines that start
+# with a mode as ls writes it, that its group or others may write: whoever unpacks the archive
+# keeps those modes, and on a shared machine anyone could change the program or its docs.
+not_writable_by_others() {
+    local writable
+    writable=$(awk '$1 ~ /^[-dl]/ && length($1) == 10 && (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w") {
+        print $1, $NF }' <<<"$2")
+    [[ -z $writable ]] || fail "$1 holds entries that their group or others may write:" $'\n'"$writable"
+}
+
+# Where unpack puts each archive, and the names that the tarball and the zip give their docs, as
+# a regex: the tarball their own, the zip NAME.txt.
+declare -A unpacked_into=(["$linux.tar.gz"]=$work/linux ["$windows.zip"]=$work/windows
+    ["$sources.zip"]=$work/sources)
+declare -A doc_names=(
+    ["$linux.tar.gz"]=$(printf '%s\n' "${docs[@]}" | sed 's/\./\\./g' | paste -sd '|')
+    ["$windows.zip"]=$(printf '%s\n' "${docs[@]}" | sed 's/\.md$//; s/$/.txt/; s/\./\\./g' | paste -sd '|'))
+
+# unpack: each archive of DIST, unpacked into a folder of its own, as a user would, and with_docs
+# set to the tarball and the zip, those of them it unpacked. git archive stores a mode only for an
+# executable, so unzip gives the rest of the sources the umask's: 022 here, a learner's usual.
+unpack() {
+    local archive
+    with_docs=()
+    for archive in "${archives[@]}"; do
+        [[ -v unpacked_into[$archive] ]] || continue
+        mkdir "${unpacked_into[$archive]}"
+        case $archive in
+        *.tar.gz) tar -xzf "$dist/$archive" -C "${unpacked_into[$archive]}" ;;
+        *) (umask 022 && unzip -q "$dist/$archive" -d "${unpacked_into[$archive]}") ;;
+        esac
+        if [[ $archive != "$sources.zip" ]]; then with_docs+=("$archive"); fi
     done
-    echo "$readme: ${checksum_lines[0]} checks each archive downloaded alone"
-done
-rm -rf "$work/one-download"
+}
+
+# shipped_docs ARCHIVE: sets shipped to the paths of the docs of the tarball or the zip as
+# unpacked: the tarball's each doc of release/docs.txt under share/doc/person/; the zip's every
+# file but the program, each a text file that reads in an old Notepad. Fails where one is missing.
+shipped_docs() {
+    local file files
+    shipped=()
+    case $1 in
+    *.tar.gz)
+        for file in "${docs[@]}"; do
+            [[ -f $work/linux/$linux/share/doc/person/$file ]] ||
+                fail "$1 holds no share/doc/person/$file"
+            shipped+=("$work/linux/$linux/share/doc/person/$file")
+        done
+        ;;
+    *)
+        [[ -d $work/windows/$windows ]] || fail "$1 holds no folder $windows"
+        mapfile -t files < <(listing "$work/windows/$windows" | grep -vx -e 'person\.exe' -e '.*/')
+        for file in "${files[@]}"; do shipped+=("$work/windows/$windows/$file"); done
+        ;;
+    esac
+    some "doc in $1" "${shipped[@]}"
+}
+
+# The files of DIST: the archives of release/manifest.txt, the sources and their SHA256SUMS,
+# which checks out, with a line for each archive.
+rule_checksums() {
+    same_listing "$dist" "$(printf '%s\n' SHA256SUMS "${release_archives[@]}" | LC_ALL=C sort)" \
+        "$(listing "$dist")" "the archives of release/manifest.txt and the sources that release/make.sh" \
+        "makes, and their SHA256SUMS"
+    (cd "$dist" && sha256sum --check --strict SHA256SUMS)
+    same_listing SHA256SUMS "$(printf '%s\n' "${release_archives[@]}")" \
+        "$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)" \
+        "a line for each archive of dist/, which release/make.sh's sha256sum line must name"
+    echo "SHA256SUMS: the checksum of each of the ${#release_archives[@]} archives, and no other file"
+}
+
+# The READMEs' checksum line, run as it stands, where a user downloaded only one archive.
+rule_checksum_line() {
+    local readmes readme checksum_lines archive
+    mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README')
+    for readme in "${readmes[@]}"; do
+        # shellcheck disable=SC2016 # the backquotes are Markdown's, around code
+        mapfile -t checksum_lines < <(LC_ALL=C grep -o '`sha256sum [^`]*`' "$tree/$readme" | tr -d '`')
+        ((${#checksum_lines[@]} == 1)) ||
+            fail "$readme has ${#checksum_lines[@]} sha256sum lines in its code, expected 1"
+        for archive in "${archives[@]}"; do
+            rm -rf "$work/one-download"
+            mkdir "$work/one-download"
+            cp "$dist/SHA256SUMS" "$dist/$archive" "$work/one-download/"
+            (cd "$work/one-download" && bash -c "${checksum_lines[0]}") ||
+                fail "$readme's line ${checksum_lines[0]} fails where only $archive was downloaded"
+        done
+        echo "$readme: ${checksum_lines[0]} checks each archive downloaded alone"
+    done
+    rm -rf "$work/one-download"
+}
+
+# Each archive but the sources, as release/manifest.txt says it holds: read from the archive as
+# shipped, not from the install rules that made it, which the manifest states a second time.
+rule_manifest() {
+    local archive
+    for archive in "${archives[@]}"; do
+        [[ $archive != "$sources.zip" ]] || continue
+        same_listing "$archive" "$(manifest_entries "$archive")" "$(archive_entries "$dist/$archive")" \
+            "the entries that release/manifest.txt gives it, each with its mode, and no other: mend the" \
+            "install rules of release/release.cmake or the modes of release/pack-archive.cmake, or the" \
+            "manifest where what ships has changed"
+        echo "$archive: the $(manifest_entries "$archive" | wc -l) entries of release/manifest.txt, each with its mode"
+    done
+}
+
+# No entry of an archive that its group or others may write.
+rule_writable() {
+    local archive
+    for archive in "${archives[@]}"; do
+        case $archive in
+        *.tar.gz) not_writable_by_others "$archive" "$(tar -tvzf "$dist/$archive")" ;;
+        *) not_writable_by_others "$archive" "$(unzip -Z "$dist/$archive")" ;;
+        esac
+        echo "$archive: no entry that its group or others may write"
+    done
+}
+
+# The tarball's docs are the sources' as they stand. The zip's are the sources with CR LF line
+# ends, a UTF-8 BOM where one holds non-ASCII, and each doc's name that stands on its own renamed
+# as it ships, NAME.txt: the same renaming as the recipe's, written again here so that a fault in
+# one shows against the other (sed reads a line at a time, hence the ^ and the $).
+rule_shipped_docs() {
+    local archive doc pair source_name rename source shipped_doc renames=() pairs=()
+    some "tarball or zip with docs in $dist" "${with_docs[@]}"
+    for doc in "${docs[@]}"; do
+        pairs+=("$doc:${doc%.md}.txt")
+    done
+    for pair in "${pairs[@]}"; do
+        source_name=${pair%%:*}
+        rename="s/(^|[^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-]|\\.?$)/\\1${pair#*:}\\2/g"
+        renames+=(-e "$rename" -e "$rename")
+    done
+    for archive in "${with_docs[@]}"; do
+        shipped_docs "$archive"
+        case $archive in
+        *.tar.gz)
+            for doc in "${docs[@]}"; do
+                cmp "$tree/$doc" "$work/linux/$linux/share/doc/person/$doc" ||
+                    fail "share/doc/person/$doc of $archive is not $doc as it stands"
+            done
+            ;;
+        *)
+            for pair in "${pairs[@]}"; do
+                source=$tree/${pair%%:*} shipped_doc=$work/windows/$windows/${pair#*:}
+                {
+                    if holds_non_ascii "$source"; then printf '\357\273\277'; fi
+                    LC_ALL=C sed -E "${renames[@]}" -e 's/$/\r/' "$source"
+                } >"$work/expected-doc"
+                diff -u --label "${pair%%:*} as it should ship" --label "${pair#*:}" "$work/expected-doc" \
+                    "$shipped_doc" >&2 ||
+                    fail "${pair#*:} is not ${pair%%:*} with CR LF line ends, its BOM and the docs' names renamed"
+            done
+            ;;
+        esac
+        echo "$archive: its docs, each as it should ship"
+    done
+}
+
+# Each of the zip's text files reads in an old Notepad: CR LF line ends, and a UTF-8 BOM where,
+# and only where, it holds non-ASCII.
+rule_line_ends() {
+    local text file
+    shipped_docs "$windows.zip"
+    for text in "${shipped[@]}"; do
+        file=${text#"$work/windows/$windows/"}
+        if LC_ALL=C grep -qv $'\r$' "$text" || [[ $(tail -c 1 "$text" | od -An -tx1) != " 0a" ]]; then
+            fail "$file has a line that does not end in CR LF"
+        fi
+        if [[ $(head -c 3 "$text" | od -An -tx1) == " ef bb bf" ]]; then
+            holds_non_ascii <(tail -c +4 "$text") || fail "$file has a UTF-8 BOM, but holds ASCII only"
+        else
+            ! holds_non_ascii "$text" || fail "$file holds non-ASCII, but no UTF-8 BOM"
+        fi
+    done
+    echo "$windows.zip: its ${#shipped[@]} text files, each with CR LF line ends, and a BOM where it holds non-ASCII"
+}
+
+# The relative links of the tarball's and the zip's docs, each to a file of its archive.
+rule_links() {
+    local archive doc
+    some "tarball or zip with docs in $dist" "${with_docs[@]}"
+    for archive in "${with_docs[@]}"; do
+        shipped_docs "$archive"
+        for doc in "${shipped[@]}"; do
+            links_resolve "${unpacked_into[$archive]}" "$doc"
+        done
+    done
+}
+
+# The names of docs that the tarball's and the zip's docs give, each a file beside them.
+rule_names() {
+    local archive doc
+    some "tarball or zip with docs in $dist" "${with_docs[@]}"
+    for archive in "${with_docs[@]}"; do
+        shipped_docs "$archive"
+        names_found=0
+        for doc in "${shipped[@]}"; do
+            names_resolve "${unpacked_into[$archive]}" "$doc" "${doc_names[$archive]}"
+        done
+        ((names_found)) || fail "no doc of $archive names another, so the names above show nothing"
+    done
+}
+
+# Every name of the release that a doc gives must be one the release makes, as dist/ and the
+# unpacked archives hold it: an archive, its folder or a path in it (person-VERSION...), a path
+# in the tarball's folder (bin/..., share/...), a list of checksums (...SUMS), and a launcher
+# (NAME.cmd), this one by its name alone, since the docs name its source, release/run-person.cmd,
+# too.
+rule_release_names() {
+    local made folder doc line name holds wrong=0 count=0
+    made=$(
+        listing "$dist"
+        for folder in "$work/linux" "$work/linux/$linux" "$work/windows" "$work/windows/$windows" \
+            "$work/sources"; do
+            if [[ -d $folder ]]; then listing "$folder"; fi
+        done
+    )
+    while IFS=: read -r doc line name; do
+        # A sentence may end just after a name.
+        name=${name%"${name##*[!.]}"}
+        count=$((count + 1))
+        if [[ $name == *.cmd ]]; then
+            grep -q "\(^\|/\)${name//./\\.}\$" <<<"$made" && continue
+        else
+            grep -qxF -e "$name" -e "$name/" <<<"$made" && continue
+        fi
+        # For a path, what the archive's folder holds; for any other name, what dist/ holds.
+        case $name in
+        */*) holds=$(for folder in "$work/linux" "$work/windows"; do
+            if [[ -d $folder ]]; then listing "$folder"; fi
+        done) ;;
+        *) holds=$(listing "$dist") ;;
+        esac
+        printf '%s: %s:%s: %s, which the release does not make: it makes %s\n' "$script" "$doc" "$line" \
+            "$name" "$(grep -v '/$' <<<"$holds" | paste -sd ' ')" >&2
+        wrong=$((wrong + 1))
+    done < <(cd "$tree" && LC_ALL=C.UTF-8 grep -HnoP \
+        "(?<![A-Za-z0-9_./-])$release_name_pattern" \
+        "${docs[@]}")
+    ((wrong == 0)) || fail "the docs give $wrong names of the release that it does not make, as above"
+    echo "the docs give names of the release $count times, each one that it makes"
+}
+
+if [[ -n $rule ]]; then
+    declare -F "rule_$rule" >/dev/null ||
+        fail "no rule $rule: the rules are the functions rule_NAME of release/check.sh"
+    unpack
+    "rule_$rule"
+    exit 0
+fi
+
+echo "== the checksums"
+rule_checksums
+rule_checksum_line
 
 echo "== each archive, as release/manifest.txt says it holds"
-# Read from the archive as shipped, not from the install rules that made it, which the manifest
-# states a second time.
-for archive in "${release_archives[@]}"; do
-    [[ $archive != "$sources.zip" ]] || continue
-    same_listing "$archive" "$(manifest_entries "$archive")" "$(archive_entries "$dist/$archive")" \
-        "the entries that release/manifest.txt gives it, each with its mode, and no other: mend the" \
-        "install rules of release/release.cmake or the modes of release/pack-archive.cmake, or the" \
-        "manifest where what ships has changed"
-    echo "$archive: the $(manifest_entries "$archive" | wc -l) entries of release/manifest.txt, each with its mode"
-done
+rule_manifest
+rule_writable
+unpack
+
+echo "== the docs of $linux.tar.gz and $windows.zip"
+rule_shipped_docs
+rule_line_ends
+rule_links
+rule_names
 
 # What an archive should hold is what the release recipe installs: the release build's
 # `cmake --install`, into a folder named as the archive's.
@@ -188,31 +438,9 @@ recipe_listing() {
     listing "$work/recipe-$preset"
 }
 
-# not_writable_by_others ARCHIVE LISTING: fails naming each entry of LISTING, lines that start
-# with a mode as ls writes it, that its group or others may write: whoever unpacks the archive
-# keeps those modes, and on a shared machine anyone could change the program or its docs.
-not_writable_by_others() {
-    local writable
-    writable=$(awk '$1 ~ /^[-dl]/ && length($1) == 10 && (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w") {
-        print $1, $NF }' <<<"$2")
-    [[ -z $writable ]] || fail "$1 holds entries that their group or others may write:" $'\n'"$writable"
-}
-
 echo "== $linux.tar.gz"
-entries=$(tar -tvzf "$dist/$linux.tar.gz")
-not_writable_by_others "$linux.tar.gz" "$entries"
-mkdir "$work/linux"
-tar -xzf "$dist/$linux.tar.gz" -C "$work/linux"
 recipe=$(recipe_listing release-linux-x86_64 "$linux")
 same_listing "$linux.tar.gz" "$recipe" "$(listing "$work/linux")"
-# The names the archive gives its docs, their own, as a regex.
-tar_doc_names=$(printf '%s\n' "${docs[@]}" | sed 's/\./\\./g' | paste -sd '|')
-for file in "${docs[@]}"; do
-    cmp "$root/$file" "$work/linux/$linux/share/doc/person/$file"
-    links_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file"
-    names_resolve "$work/linux" "$work/linux/$linux/share/doc/person/$file" "$tar_doc_names"
-done
-((names_found)) || fail "no doc of $linux.tar.gz names another, so the names above show nothing"
 cmp "$root/doc/person.1" "$work/linux/$linux/share/man/man1/person.1"
 
 program=$work/linux/$linux/bin/person
@@ -283,56 +511,9 @@ echo "every case again, the Linux program run directly"
 bash "$tests/end_to_end.sh" --all "$program"
 
 echo "== $windows.zip"
-entries=$(unzip -Z "$dist/$windows.zip")
-not_writable_by_others "$windows.zip" "$entries"
-mkdir "$work/windows"
-unzip -q "$dist/$windows.zip" -d "$work/windows"
 recipe=$(recipe_listing release-win32 "$windows")
 same_listing "$windows.zip" "$recipe" "$(listing "$work/windows")"
-# Each of the zip's text files, all of its files but the program, reads in an old Notepad.
-mapfile -t text_files < <(listing "$work/windows/$windows" | grep -vx -e 'person\.exe' -e '.*/')
-# The names the zip gives its docs, NAME.txt, as a regex.
-zip_doc_names=$(printf '%s\n' "${docs[@]}" | sed 's/\.md$//; s/$/.txt/; s/\./\\./g' | paste -sd '|')
-names_found=0
-for file in "${text_files[@]}"; do
-    text=$work/windows/$windows/$file
-    if LC_ALL=C grep -qv $'\r$' "$text" || [[ $(tail -c 1 "$text" | od -An -tx1) != " 0a" ]]; then
-        fail "$file has a line that does not end in CR LF"
-    fi
-    if [[ $(head -c 3 "$text" | od -An -tx1) == " ef bb bf" ]]; then
-        holds_non_ascii <(tail -c +4 "$text") || fail "$file has a UTF-8 BOM, but holds ASCII only"
-    else
-        ! holds_non_ascii "$text" || fail "$file holds non-ASCII, but no UTF-8 BOM"
-    fi
-    links_resolve "$work/windows" "$text"
-    names_resolve "$work/windows" "$text" "$zip_doc_names"
-done
-((names_found)) || fail "no doc of $windows.zip names another, so the names above show nothing"
 cmp "$root/release/run-person.cmd" "$work/windows/$windows/run-person.cmd"
-# Each doc is its source with CR LF line ends, a UTF-8 BOM where it holds non-ASCII, and each
-# doc's name that stands on its own renamed as it ships, NAME.txt: the same renaming as the
-# recipe's, written again here so that a fault in one shows against the other (sed reads a line
-# at a time, hence the ^ and the $).
-shipped_docs=()
-for doc in "${docs[@]}"; do
-    shipped_docs+=("$doc:${doc%.md}.txt")
-done
-renames=()
-for pair in "${shipped_docs[@]}"; do
-    source_name=${pair%%:*}
-    rename="s/(^|[^A-Za-z0-9_./-])${source_name//./\\.}([^A-Za-z0-9_.-]|\\.[^A-Za-z0-9_-]|\\.?$)/\\1${pair#*:}\\2/g"
-    renames+=(-e "$rename" -e "$rename")
-done
-for pair in "${shipped_docs[@]}"; do
-    source=$root/${pair%%:*} shipped=$work/windows/$windows/${pair#*:}
-    {
-        if holds_non_ascii "$source"; then printf '\357\273\277'; fi
-        LC_ALL=C sed -E "${renames[@]}" -e 's/$/\r/' "$source"
-    } >"$work/expected-doc"
-    diff -u --label "${pair%%:*} as it should ship" --label "${pair#*:}" "$work/expected-doc" \
-        "$shipped" >&2 ||
-        fail "${pair#*:} is not ${pair%%:*} with CR LF line ends, its BOM and the docs' names renamed"
-done
 
 executable=$work/windows/$windows/person.exe
 bash "$root/windows/check_executable.sh" --stripped i686-w64-mingw32-objdump "$executable" "$version"
@@ -413,13 +594,9 @@ done < <(doc_blocks bat)
 
 echo "== $sources.zip"
 # The sources a learner builds from in an IDE: every file the commit tracks, in a folder of the
-# version's name, with its mode as committed, and nothing else. git archive stores a mode only for
-# an executable, so unzip gives the rest the umask's: 022 here, a learner's usual.
+# version's name, with its mode as committed (as unpack says, unzip gives a file that is not
+# executable the umask's), and nothing else.
 commit=$(git -C "$root" rev-parse HEAD)
-entries=$(unzip -Z "$dist/$sources.zip")
-not_writable_by_others "$sources.zip" "$entries"
-mkdir "$work/sources"
-(umask 022 && unzip -q "$dist/$sources.zip" -d "$work/sources")
 tracked=$(git -C "$root" ls-tree -r -t --full-tree "$commit" | awk -F '\t' -v folder="$sources_folder" '
     BEGIN {
         print "drwxr-xr-x", folder "/"
@@ -456,49 +633,13 @@ echo "$sources.zip: the $(grep -vc '/$' <<<"$tracked") files of $commit, as a Wi
     "them, which build and run"
 
 echo "== the names the docs give for the release"
-# Every name of the release that a doc gives must be one the release makes, as dist/ and the
-# unpacked archives hold it: an archive, its folder or a path in it (person-VERSION...), a path
-# in the tarball's folder (bin/..., share/...), a list of checksums (...SUMS), and a launcher
-# (NAME.cmd), this one by its name alone, since the docs name its source, release/run-person.cmd,
-# too.
-made=$(
-    listing "$dist"
-    listing "$work/linux"
-    listing "$work/windows"
-    listing "$work/linux/$linux"
-    listing "$work/windows/$windows"
-    listing "$work/sources"
-)
-wrong=0 count=0
-while IFS=: read -r doc line name; do
-    # A sentence may end just after a name.
-    name=${name%"${name##*[!.]}"}
-    count=$((count + 1))
-    if [[ $name == *.cmd ]]; then
-        grep -q "\(^\|/\)${name//./\\.}\$" <<<"$made" && continue
-    else
-        grep -qxF -e "$name" -e "$name/" <<<"$made" && continue
-    fi
-    # For a path, what the archive's folder holds; for any other name, what dist/ holds.
-    case $name in
-    */*) holds=$(listing "$work/linux" && listing "$work/windows") ;;
-    *) holds=$(listing "$dist") ;;
-    esac
-    printf '%s: %s:%s: %s, which the release does not make: it makes %s\n' "$script" "$doc" "$line" \
-        "$name" "$(grep -v '/$' <<<"$holds" | paste -sd ' ')" >&2
-    wrong=$((wrong + 1))
-done < <(cd "$root" && LC_ALL=C.UTF-8 grep -HnoP \
-    "(?<![A-Za-z0-9_./-])$release_name_pattern" \
-    "${docs[@]}")
-((wrong == 0)) || fail "the docs give $wrong names of the release that it does not make, as above"
-echo "the docs give names of the release $count times, each one that it makes"
+rule_release_names
 
 echo "== the docs' lines for the release archives, run against them"
 # Each block of shell lines in a doc that names a release archive, run as written in an empty
 # folder that holds that archive alone, as downloaded. It must print the program's lines as
 # tests/messages.txt holds them, which iconv turns back from GBK.
 bash "$tests/end_to_end.sh" --expected | iconv -f GBK -t UTF-8 >"$work/expected-text"
-mapfile -t archives < <(listing "$dist" | grep -E '\.(zip|tar\.gz)$')
 ran=0
 while IFS=$'\t' read -r lines place; do
     for archive in "${archives[@]}"; do
