@@ -50,42 +50,6 @@ for name in "${names[@]}"; do
 done
 wait
 
-declare -A fails passes
-wrong=()
-for name in "${names[@]}"; do
-    verdict=$(<"$examples/$name.word")
-    rule=$(<"$examples/$name.check")
-    expect=$(<"$examples/$name.expect")
-    status=$(<"$work/$name.status")
-    if [[ $verdict == fails ]]; then
-        fails[$rule]=$((${fails[$rule]-0} + 1))
-        ((status != 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
-    else
-        passes[$rule]=$((${passes[$rule]-0} + 1))
-        ((status == 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
-    fi
-    must=pass
-    if [[ $verdict == fails ]]; then must=fail; fi
-    {
-        printf '\n%s: the rule %s must %s on it, saying: %s; its exit status was %s, and it said:\n' \
-            "$name" "$rule" "$must" "$expect" "$status"
-        sed 's/^/    /' "$work/$name.log"
-    } >&2
-    wrong+=("$name")
-done
-((${#wrong[@]} == 0)) ||
-    fail "these examples of checks/docs_examples.txt did not come out as each says, as above:" \
-        "${wrong[*]}; mend the rule, not the example"
-
-# Every rule of checks/docs.sh, and every rule an example names, which must be one of them.
-mapfile -t rules < <({ grep -oP '^check_\K[a-z_]+(?=\(\) \{$)' "$root/checks/docs.sh"
-    printf '%s\n' "${!fails[@]}" "${!passes[@]}"; } | LC_ALL=C sort -u)
-for rule in "${rules[@]}"; do
-    [[ -v fails[$rule] ]] ||
-        fail "the rule $rule has no example it fails in checks/docs_examples.txt: one that only" \
-            "passes shows nothing"
-    [[ -v passes[$rule] ]] ||
-        fail "the rule $rule has no example it passes in checks/docs_examples.txt, so nothing" \
-            "shows that it lets good docs through"
-    echo "$rule: as each of its examples says, the ${fails[$rule]} it must fail and the ${passes[$rule]} it must pass"
-done
+# Every rule of checks/docs.sh, each with examples, and no example of any other.
+mapfile -t rules < <(grep -oP '^check_\K[a-z_]+(?=\(\) \{$)' "$root/checks/docs.sh")
+judge_examples checks/docs_examples.txt "$examples" "$work" check checks/docs.sh "${rules[@]}"

@@ -888,8 +888,6 @@ facts_examples=$work/facts-examples
 read_records "$root/checks/docs_facts_examples.txt" "$facts_examples" check expect
 mapfile -t names <"$facts_examples/names"
 mkdir "$work/nothing"
-declare -A failing passing
-unexpected=0
 for name in "${names[@]}"; do
     plant_record "$facts_examples" "$name" "$work/nothing" "$facts_examples/$name.tree" ||
         fail "checks/docs_facts_examples.txt: the example $name is not made of new files alone, as above"
@@ -897,41 +895,18 @@ done
 mapfile -t example_docs < <(for name in "${names[@]}"; do find "$facts_examples/$name.tree" -name '*.md'; done)
 markdown "${example_docs[@]}" >/dev/null
 for name in "${names[@]}"; do
-    verdict=$(<"$facts_examples/$name.word") rule=$(<"$facts_examples/$name.check") expect=$(<"$facts_examples/$name.expect")
-    [[ " ${rules[*]} " == *" $rule "* ]] ||
-        fail "checks/docs_facts_examples.txt: the example $name is of the rule $rule, which is none of: ${rules[*]}"
     status=0
     # shellcheck disable=SC2030 # the example's own count of faults, in a copy of this run
     (
         mapfile -t markdown_docs < <(find "$facts_examples/$name.tree" -name '*.md' | LC_ALL=C sort)
         manpage=$(find "$facts_examples/$name.tree" -name '*.1')
         wrong=0
-        run_rules "$rule"
+        run_rules "$(<"$facts_examples/$name.check")"
         ((wrong == 0))
     ) >"$facts_examples/$name.log" 2>&1 || status=$?
-    if [[ $verdict == fails ]]; then
-        failing[$rule]=1
-        ((status != 0)) && grep -qF -- "$expect" "$facts_examples/$name.log" && continue
-    elif [[ $verdict == passes ]]; then
-        passing[$rule]=1
-        ((status == 0)) && grep -qF -- "$expect" "$facts_examples/$name.log" && continue
-    fi
-    {
-        printf '%s: the rule %s %s on it, saying: %s? Its exit status was %s, and it said:\n' \
-            "checks/docs_facts_examples.txt: $name" "$rule" "must have $verdict" "$expect" "$status"
-        sed 's/^/    /' "$facts_examples/$name.log"
-    } >&2
-    unexpected=$((unexpected + 1))
+    echo "$status" >"$facts_examples/$name.status"
 done
-for rule in "${rules[@]}"; do
-    [[ -n ${failing[$rule]-} ]] ||
-        fail "checks/docs_facts_examples.txt: the rule $rule has no example it fails: one that only passes shows nothing"
-    [[ -n ${passing[$rule]-} ]] ||
-        fail "checks/docs_facts_examples.txt: the rule $rule has no example it passes, so nothing shows it lets good docs through"
-done
-((unexpected == 0)) || fail "$unexpected of the rules' examples did not come out as each says, as above:" \
-    "mend the rule, not the example"
-echo "each rule of the docs' facts, ${rules[*]}, fails and passes its examples as each says"
+judge_examples checks/docs_facts_examples.txt "$facts_examples" "$facts_examples" check checks/docs_facts.sh "${rules[@]}"
 
 run_rules "${rules[@]}"
 # shellcheck disable=SC2031 # this run's own count; the examples' were their copies'

@@ -405,6 +405,53 @@ read_records() {
     [[ -s $folder/names ]] || fail "${table#"$root"/} has no record"
 }
 
+# judge_examples TABLE RECORDS RESULTS FIELD SCRIPT RULE...: the verdicts on the examples of the
+# rules of SCRIPT in TABLE, read by read_records into RECORDS, each of the rule its NAME.FIELD
+# names, from what the rule said, RESULTS/NAME.log, and its exit status, RESULTS/NAME.status. Each
+# must come out as it says, failing or passing, saying its expect text. Every RULE must have an
+# example it fails and one it passes, and no example may be of another rule. Fails naming all
+# that do not hold.
+judge_examples() {
+    local table=$1 records=$2 results=$3 field=$4 script=$5 name verdict rule expect status
+    shift 5
+    local -A fails=() passes=()
+    local names=() unexpected=()
+    mapfile -t names <"$records/names"
+    for name in "${names[@]}"; do
+        verdict=$(<"$records/$name.word") rule=$(<"$records/$name.$field")
+        expect=$(<"$records/$name.expect") status=$(<"$results/$name.status")
+        if [[ $verdict == fails ]]; then
+            fails[$rule]=$((${fails[$rule]-0} + 1))
+            ((status != 0)) && grep -qF -- "$expect" "$results/$name.log" && continue
+        elif [[ $verdict == passes ]]; then
+            passes[$rule]=$((${passes[$rule]-0} + 1))
+            ((status == 0)) && grep -qF -- "$expect" "$results/$name.log" && continue
+        else
+            fail "$table: the example $name $verdict: it fails or passes"
+        fi
+        {
+            printf '\n%s: the rule %s must %s on it, saying: %s; its exit status was %s, and it said:\n' \
+                "$name" "$rule" "${verdict%s}" "$expect" "$status"
+            sed 's/^/    /' "$results/$name.log"
+        } >&2
+        unexpected+=("$name")
+    done
+    ((${#unexpected[@]} == 0)) ||
+        fail "these examples of $table did not come out as each says, as above: ${unexpected[*]};" \
+            "mend the rule, not the example"
+    for rule in "${!fails[@]}" "${!passes[@]}"; do
+        [[ " $* " == *" $rule "* ]] || fail "$table gives examples of the rule $rule, which $script has not"
+    done
+    for rule; do
+        [[ -v fails[$rule] ]] ||
+            fail "the rule $rule of $script has no example it fails in $table: one that only passes shows nothing"
+        [[ -v passes[$rule] ]] ||
+            fail "the rule $rule of $script has no example it passes in $table, so nothing shows that it lets" \
+                "what is right through"
+        echo "$rule: as each of its examples says, the ${fails[$rule]} it must fail and the ${passes[$rule]} it must pass"
+    done
+}
+
 # plant_record FOLDER NAME FROM TO: makes the edits of the record NAME, read into FOLDER by
 # read_records, to the files in the folder FROM, and writes each file it edits under TO, where a
 # later edit of the same file takes it up. An edit's text must be in its file exactly once, as

@@ -42,44 +42,6 @@ for name in "${names[@]}"; do
 done
 wait
 
-declare -A fails passes
-wrong=()
-for name in "${names[@]}"; do
-    verdict=$(<"$examples/$name.word")
-    rule=$(<"$examples/$name.rule")
-    expect=$(<"$examples/$name.expect")
-    status=$(<"$work/$name.status")
-    if [[ $verdict == fails ]]; then
-        fails[$rule]=$((${fails[$rule]-0} + 1))
-        ((status != 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
-    else
-        passes[$rule]=$((${passes[$rule]-0} + 1))
-        ((status == 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
-    fi
-    must=pass
-    if [[ $verdict == fails ]]; then must=fail; fi
-    {
-        printf '\n%s: the rule %s must %s on it, saying: %s; its exit status was %s, and it said:\n' \
-            "$name" "$rule" "$must" "$expect" "$status"
-        sed 's/^/    /' "$work/$name.log"
-    } >&2
-    wrong+=("$name")
-done
-((${#wrong[@]} == 0)) ||
-    fail "these examples of checks/workflow_examples.txt did not come out as each says, as above:" \
-        "${wrong[*]}; mend the rule, not the example"
-
-# Every rule of workflow.mjs, and every rule an example names, which must be one of them.
-listed=$(node "$tools/workflow.mjs" --rules)
-mapfile -t rules < <(printf '%s\n' "$listed" "${!fails[@]}" "${!passes[@]}" | LC_ALL=C sort -u)
-for rule in "${rules[@]}"; do
-    grep -qxF -- "$rule" <<<"$listed" ||
-        fail "checks/workflow_examples.txt names the rule $rule, which .ci/tools/workflow.mjs --rules does not"
-    [[ -v fails[$rule] ]] ||
-        fail "the rule $rule of .ci/tools/workflow.mjs has no example it fails in" \
-            "checks/workflow_examples.txt: one that only passes shows nothing"
-    [[ -v passes[$rule] ]] ||
-        fail "the rule $rule of .ci/tools/workflow.mjs has no example it passes in" \
-            "checks/workflow_examples.txt, so nothing shows that it lets a good workflow through"
-    echo "$rule: as each of its examples says, the ${fails[$rule]} it must fail and the ${passes[$rule]} it must pass"
-done
+# Every rule of workflow.mjs, each with examples, and no example of any other.
+mapfile -t rules < <(node "$tools/workflow.mjs" --rules)
+judge_examples checks/workflow_examples.txt "$examples" "$work" rule .ci/tools/workflow.mjs "${rules[@]}"

@@ -78,46 +78,7 @@ for name in "${names[@]}"; do
 done
 wait
 
-declare -A fails passes
-wrong=()
-for name in "${names[@]}"; do
-    verdict=$(<"$examples/$name.word")
-    rule=$(<"$examples/$name.rule")
-    expect=$(<"$examples/$name.expect")
-    status=$(<"$work/$name.status")
-    if [[ $verdict == fails ]]; then
-        fails[$rule]=$((${fails[$rule]-0} + 1))
-        ((status != 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
-    else
-        passes[$rule]=$((${passes[$rule]-0} + 1))
-        ((status == 0)) && grep -qF -- "$expect" "$work/$name.log" && continue
-    fi
-    must=pass
-    if [[ $verdict == fails ]]; then must=fail; fi
-    {
-        printf '\n%s: the rule %s must %s on it, saying: %s; its exit status was %s, and it said:\n' \
-            "$name" "$rule" "$must" "$expect" "$status"
-        sed 's/^/    /' "$work/$name.log"
-    } >&2
-    wrong+=("$name")
-done
-((${#wrong[@]} == 0)) ||
-    fail "these examples of release/check-examples.txt did not come out as each says, as above:" \
-        "${wrong[*]}; mend the rule, not the example"
-
 # Every rule of release/check.sh, each with examples, and no example of any other.
 mapfile -t rules < <(grep -oP '^rule_\K[a-z_]+(?=\(\) \{$)' "$root/release/check.sh")
 some "rule_NAME in release/check.sh" "${rules[@]}"
-for rule in "${!fails[@]}" "${!passes[@]}"; do
-    [[ " ${rules[*]} " == *" $rule "* ]] ||
-        fail "release/check-examples.txt gives examples of the rule $rule, which release/check.sh has not"
-done
-for rule in "${rules[@]}"; do
-    [[ -v fails[$rule] ]] ||
-        fail "the rule $rule has no example it fails in release/check-examples.txt: one that only" \
-            "passes shows nothing"
-    [[ -v passes[$rule] ]] ||
-        fail "the rule $rule has no example it passes in release/check-examples.txt, so nothing" \
-            "shows that it lets a good release through"
-    echo "$rule: as each of its examples says, the ${fails[$rule]} it must fail and the ${passes[$rule]} it must pass"
-done
+judge_examples release/check-examples.txt "$examples" "$work" rule release/check.sh "${rules[@]}"
