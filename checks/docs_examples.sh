@@ -44,7 +44,18 @@ for name in "${names[@]}"; do
     mkdir -p "$work/tools/$name"
     ln -s "$PERSON_NODE_TOOLS/node_modules" "$work/tools/$name/node_modules"
     find "$PERSON_NODE_TOOLS" -maxdepth 1 -type f ! -name '*.mjs' -exec cp -t "$work/tools/$name" {} +
-    # The examples share nothing but the parser's packages, so they run side by side, a CPU each.
+done
+
+# The parser reads the Markdown of every example in one run, not one run an example, whose start
+# alone would take most of the example's time. Each run of checks/docs.sh finds its docs read,
+# under their own paths, in the folder the runs share.
+mapfile -t example_docs < <(find "$work/trees" -type f -name '*.md' | LC_ALL=C sort)
+some "Markdown doc in the examples of checks/docs_examples.txt" "${example_docs[@]}"
+markdown "${example_docs[@]}" >/dev/null
+export PERSON_MARKDOWN=$markdown_folder
+for name in "${names[@]}"; do
+    # The examples share nothing but the parser's packages and what it read, so they run side by
+    # side, a CPU each.
     if (($(jobs -rp | wc -l) >= $(nproc))); then wait -n; fi
     run_example "$name" "$(<"$examples/$name.check")" &
 done

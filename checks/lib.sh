@@ -64,8 +64,10 @@ copy_tree() {
     (cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$1")
 }
 
-# Set here, not where markdown runs: a script may give $work another folder by then.
-markdown_folder=$work/markdown
+# Set here, not where markdown runs: a script may give $work another folder by then. Scripts that
+# read the same docs may share one, $PERSON_MARKDOWN, as checks/docs_examples.sh gives its runs of
+# checks/docs.sh the docs it has parsed for all of them at once.
+markdown_folder=${PERSON_MARKDOWN:-$work/markdown}
 # markdown DOC...: the folder of what .ci/tools/markdown.mjs, a Markdown parser, read in each
 # DOC (its comment names the files), one a line. A script parses each doc once, when first asked.
 markdown() {

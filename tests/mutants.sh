@@ -2,8 +2,8 @@
 # Plants each fault of tests/mutants.txt in the program, one at a time, in a copy of the tree, and
 # fails naming every one that the tests let through: each is a fault the tests exist to catch.
 # The native mutants are built as the dev preset builds, the Windows ones as windows-i686 does,
-# their tests run under Wine. Each build is configured once; after each mutant only what it
-# changed is built again.
+# their tests run under Wine, each kind in a copy of the tree of its own, the two side by side.
+# Each build is configured once; after each mutant only what it changed is built again.
 #
 # usage: tests/mutants.sh [native|windows]...   (both, where none is named)
 set -euo pipefail
@@ -56,31 +56,33 @@ for kind in "${kinds[@]}"; do
     [[ -s $records/$kind ]] || fail "tests/mutants.txt has no $kind mutants"
 done
 
-survivors=()
-began=$SECONDS
-for kind in "${kinds[@]}"; do
+# mutate KIND: builds and tests the tree as it is, then plants each mutant of KIND in turn, in a
+# copy of the tree of its own, and lists in $work/KIND.survivors each that the tests let through.
+mutate() {
+    local kind=$1 tree=$work/tree-$1 log=$work/$1.log start names name path paths caught
+    cp -a "$work/tree" "$tree"
     printf '\n== %s mutants, built as the %s preset builds\n' "$kind" "${preset[$kind]}"
-    log=$work/$kind.log
     start=$SECONDS
-    (cd "$work/tree" && cmake --preset "${preset[$kind]}" >"$log" 2>&1 &&
+    (cd "$tree" && cmake --preset "${preset[$kind]}" >"$log" 2>&1 &&
         cmake --build --preset "${preset[$kind]}" >>"$log" 2>&1) ||
         fail "the tree as it is does not build with the ${preset[$kind]} preset: $(<"$log")"
     # The tests of the program as it is must pass, or every mutant would look caught.
-    (cd "$work/tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" >"$log" 2>&1) ||
+    (cd "$tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" >"$log" 2>&1) ||
         fail "the tests fail with no mutant planted, so they judge none: $(<"$log")"
     echo "configured, built and tested as it is in $((SECONDS - start)) s"
+    : >"$work/$kind.survivors"
     mapfile -t names <"$records/$kind"
     for name in "${names[@]}"; do
         start=$SECONDS
         mapfile -t paths < <(edited "$name")
-        for path in "${paths[@]}"; do cp "$records/$name.files/$path" "$work/tree/$path"; done
-        (cd "$work/tree" && cmake --build --preset "${preset[$kind]}" >"$log" 2>&1) ||
+        for path in "${paths[@]}"; do cp "$records/$name.files/$path" "$tree/$path"; done
+        (cd "$tree" && cmake --build --preset "${preset[$kind]}" >"$log" 2>&1) ||
             fail "the mutant $name does not build, so no test judges it: mend it in" \
                 "tests/mutants.txt: $(<"$log")"
-        if (cd "$work/tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" --stop-on-failure \
+        if (cd "$tree" && ctest --preset "${preset[$kind]}" -j "$(nproc)" --stop-on-failure \
             >"$log" 2>&1); then
             echo "SURVIVED $name: $(describe "$name")"
-            survivors+=("$name")
+            echo "$name" >>"$work/$kind.survivors"
         else
             # The tests that failed, as ctest lists them at the end: "  12 - NAME (Failed)".
             caught=$(sed -En 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*\)$/\1/p' "$log" | paste -sd ' ' -)
@@ -88,12 +90,33 @@ for kind in "${kinds[@]}"; do
         fi
         # Put back as it was: the file is newer than the mutant's build, so the next build
         # rebuilds it.
-        for path in "${paths[@]}"; do cp "$root/$path" "$work/tree/$path"; done
+        for path in "${paths[@]}"; do cp "$root/$path" "$tree/$path"; done
     done
-done
+    # The copy must end as it began, or a mutant left something of itself behind.
+    diff -r "$root/src" "$tree/src" >&2 || fail "the $kind copy's src/ differs from the tree's after every mutant"
+}
 
-# The copy must end as it began, or a mutant left something of itself behind.
-diff -r "$root/src" "$work/tree/src" >&2 || fail "the copy's src/ differs from the tree's after every mutant"
+# The kinds side by side, since each builds into a folder of its own, with what each said shown
+# in turn once both have ended: the native mutants wait some 30 s on a test's time-out, and the
+# Windows ones on Wine.
+began=$SECONDS
+declare -A of_kind
+for kind in "${kinds[@]}"; do
+    mutate "$kind" >"$work/$kind.out" 2>&1 &
+    of_kind[$kind]=$!
+done
+failed=()
+for kind in "${kinds[@]}"; do
+    status=0
+    wait "${of_kind[$kind]}" || status=$?
+    cat "$work/$kind.out"
+    ((status == 0)) || failed+=("$kind")
+done
+((${#failed[@]} == 0)) || fail "the ${failed[*]} mutants could not all be judged, as above"
+survivors=()
+for kind in "${kinds[@]}"; do
+    mapfile -t -O "${#survivors[@]}" survivors <"$work/$kind.survivors"
+done
 
 if ((${#survivors[@]})); then
     {

@@ -73,12 +73,32 @@ plant() {
     rm -rf "$clone"
 }
 
-# Side by side, half as many at a time as the machine has CPUs, since each step builds in parallel.
+# The steps whose plants take longest, longest first: a plant of the mutants step runs that whole
+# step, some two minutes, the release step builds the release twice, the windows-job and windows
+# steps wait on Wine, and a codeblocks plant waits a minute for a dialog. Their plants start first,
+# the others after them in the table's order, so that no long plant starts late and runs on alone.
+longest=(mutants release codeblocks windows-job windows shellcheck memcheck)
+for step in "${longest[@]}"; do
+    grep -qx -- "$step" <<<"$steps" ||
+        fail "tests/plants.sh starts the plants of the step $step first, but .ci/run --list names no such step"
+done
+order=()
+for step in "${longest[@]}" ""; do
+    for name in "${names[@]}"; do
+        word=$(<"$records/$name.word")
+        if [[ $word == "$step" ]] || [[ -z $step && " ${longest[*]} " != *" $word "* ]]; then
+            order+=("$name")
+        fi
+    done
+done
+
+# Side by side, as many at a time as the machine has CPUs: most plants' steps keep a CPU or two
+# busy, and many spend their time waiting on Wine or on a time-out.
 mkdir "$work/clones"
-at_once=$((($(nproc) + 1) / 2))
+at_once=$(nproc)
 running=0
 began=$SECONDS
-for name in "${names[@]}"; do
+for name in "${order[@]}"; do
     if ((running >= at_once)); then
         wait -n
         running=$((running - 1))
