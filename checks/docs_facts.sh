@@ -7,8 +7,8 @@
 #      job that run it use, and its presets still presets
 #   2  a name with a home, resolved against it: a file of the tree or of the release, a preset of
 #      the right type, a CMake variable the project reads, a VS Code task, a step of .ci/run, a
-#      release tag, a rule of the checks, a message of the program or of g++, a quote of the code
-#      or C++ that compiles with it, the algorithm certutil is asked for
+#      release tag, a key of its settings, a rule of the checks, a message of the program or of
+#      g++, a quote of the code or C++ that compiles with it, the algorithm certutil is asked for
 #   3  anything else, which names nothing with a home here and is left alone
 # Each rule (rule_NAME) has failing and passing examples in checks/docs_facts_examples.txt, which
 # it runs first, against the project's homes, and it refuses a rule without both.
@@ -199,7 +199,7 @@ rule_fences() {
 
 # ---- Kind 2: the homes names resolve against, each read once.
 declare -A tree_paths tree_names presets built_configurations configured_folders generators cmake_own labels steps tags \
-    script_folders
+    script_folders settings_keys
 read_homes() {
     local file folder type name label line configuration
     while IFS= read -r file; do
@@ -242,6 +242,11 @@ read_homes() {
     # The project's code, that a quote of code comes from: its sources and tests, and its CMake.
     git ls-files -z -- 'src/*' 'tests/*.cpp' 'tests/*.h' CMakeLists.txt '*/CMakeLists.txt' '*.cmake' |
         xargs -0 cat >"$work/code-text"
+    # The keys of the project's settings: JSON's, key=value's and XML elements' and attributes'.
+    while IFS= read -r name; do settings_keys[$name]=1; done < <(
+        grep -ohP '"\K[A-Za-z]+(?=":)' CMakePresets.json .vscode/tasks.json
+        grep -ohP '^\K[A-Za-z]+(?==)' person.dev
+        grep -ohP '<\K[A-Za-z]+|\b\K[A-Za-z]+(?==")' person.vcxproj person.cbp person.sln)
     # The folders in build/ that the scripts of the tree make, such as build/ci-logs.
     while IFS= read -r folder; do script_folders[${folder#build/}]=1; done < <(
         git ls-files -z -- '*.sh' .ci/run | xargs -0 grep -ohE '\bbuild/[A-Za-z0-9_.-]+' | sort -u)
@@ -469,6 +474,16 @@ is_cmake_variable() {
     return 2
 }
 
+# A key, in camel case (displayName, UnitCount): one of the project's settings files has it, a
+# preset's or a task's JSON, a project's key=value or XML element.
+is_settings_key() {
+    [[ $1 =~ ^([a-z]+|[A-Z][a-z0-9]+)[A-Z][A-Za-z0-9]*$ ]] || return 1
+    [[ -n ${settings_keys[$1]-} ]] && why="a key of the project's settings" && return
+    why="a key: none of CMakePresets.json, .vscode/tasks.json, person.dev, person.vcxproj, person.sln and"
+    why+=" person.cbp has a key $1"
+    return 2
+}
+
 # A rule of the checks by its function, check_NAME (NAME in capitals is a placeholder): a function
 # of a script of checks/.
 is_check_function() {
@@ -596,7 +611,7 @@ classify() {
     fi
     check_certutil "$place" "$text"
     for kind in is_cmake_line is_ci_run_line is_script_line is_git_line is_task_label is_directive \
-        is_gxx_message is_path is_cmake_variable is_check_function is_program_message is_program_line; do
+        is_gxx_message is_path is_cmake_variable is_settings_key is_check_function is_program_message is_program_line; do
         status=0
         "$kind" "$text" "$file" || status=$?
         ((status == 1)) || break
