@@ -111,10 +111,14 @@ wait
 # Caught, where the step ran and failed saying what the record expects; passed, where it ran and
 # passed; else not run: the step failed saying something else, or what comes before it (the
 # packages step, the clone) failed, and either way nothing shows whether the check would see it.
+# status_of NAME: the plant's exit status, or "set-up" where it left none: it did not get as far
+# as its step.
+status_of() {
+    cat "$records/$1.status" 2>/dev/null || echo set-up
+}
 passed=() not_run=()
 for name in "${names[@]}"; do
-    # A plant that left no status did not get as far as its step.
-    status=$(cat "$records/$name.status" 2>/dev/null || echo set-up)
+    status=$(status_of "$name")
     step=$(<"$records/$name.word")
     expect=$(<"$records/$name.expect")
     what=$(<"$records/$name.what")
@@ -147,8 +151,12 @@ report() {
             sed 's/^/      | /' "$records/$name.$number.replace"
             if [[ $mode == text ]]; then echo; fi
         done <"$records/$name.edits"
-        echo "    the exit status: $(<"$records/$name.status"); the end of what it said:"
-        tail -n 15 "$records/$name.log" | sed 's/^/      /'
+        if [[ -f $records/$name.log ]]; then
+            echo "    the exit status: $(status_of "$name"); the end of what it said:"
+            tail -n 15 "$records/$name.log" | sed 's/^/      /'
+        else
+            echo "    it never started: nothing made its clone"
+        fi
     done
 }
 if ((${#passed[@]} + ${#not_run[@]})); then
