@@ -80,7 +80,7 @@ plant() {
 longest=(mutants release codeblocks windows-job windows shellcheck memcheck)
 for step in "${longest[@]}"; do
     grep -qx -- "$step" <<<"$steps" ||
-        fail "tests/plants.sh starts the plants of the step $step first, but .ci/run --list names no such step"
+        fail "the plants of the step $step start first, but .ci/run --list names no such step"
 done
 order=()
 for step in "${longest[@]}" ""; do
