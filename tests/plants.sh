@@ -73,11 +73,11 @@ plant() {
     rm -rf "$clone"
 }
 
-# The steps whose plants take longest, longest first: a plant of the mutants step runs that whole
-# step, some two minutes, the release step builds the release twice, the windows-job and windows
-# steps wait on Wine, and a codeblocks plant waits a minute for a dialog. Their plants start first,
-# the others after them in the table's order, so that no long plant starts late and runs on alone.
-longest=(mutants release codeblocks windows-job windows shellcheck memcheck)
+# The steps whose plants take longest, longest first: the release step builds the release twice,
+# a plant of the mutants step runs every mutant, a codeblocks plant waits a minute for a dialog,
+# and the windows-job and windows steps wait on Wine. Their plants start first, the others after
+# them in the table's order, so that no long plant starts late and runs on alone.
+longest=(release mutants codeblocks windows-job windows shellcheck memcheck)
 for step in "${longest[@]}"; do
     grep -qx -- "$step" <<<"$steps" ||
         fail "the plants of the step $step start first, but .ci/run --list names no such step"
