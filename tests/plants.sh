@@ -73,14 +73,14 @@ plant() {
     rm -rf "$clone"
 }
 
-# The steps whose plants take longest, longest first: a plant of the mutants step runs that whole
-# step, some two minutes, the release step builds the release twice, the windows-job and windows
-# steps wait on Wine, and a codeblocks plant waits a minute for a dialog. Their plants start first,
-# the others after them in the table's order, so that no long plant starts late and runs on alone.
-longest=(mutants release codeblocks windows-job windows shellcheck memcheck)
+# The steps whose plants take longest, longest first: the release step builds the release twice,
+# a plant of the mutants step runs every mutant, a codeblocks plant waits a minute for a dialog,
+# and the windows-job and windows steps wait on Wine. Their plants start first, the others after
+# them in the table's order, so that no long plant starts late and runs on alone.
+longest=(release mutants codeblocks windows-job windows shellcheck memcheck)
 for step in "${longest[@]}"; do
     grep -qx -- "$step" <<<"$steps" ||
-        fail "tests/plants.sh starts the plants of the step $step first, but .ci/run --list names no such step"
+        fail "the plants of the step $step start first, but .ci/run --list names no such step"
 done
 order=()
 for step in "${longest[@]}" ""; do
@@ -111,10 +111,14 @@ wait
 # Caught, where the step ran and failed saying what the record expects; passed, where it ran and
 # passed; else not run: the step failed saying something else, or what comes before it (the
 # packages step, the clone) failed, and either way nothing shows whether the check would see it.
+# status_of NAME: the plant's exit status, or "set-up" where it left none: it did not get as far
+# as its step.
+status_of() {
+    cat "$records/$1.status" 2>/dev/null || echo set-up
+}
 passed=() not_run=()
 for name in "${names[@]}"; do
-    # A plant that left no status did not get as far as its step.
-    status=$(cat "$records/$name.status" 2>/dev/null || echo set-up)
+    status=$(status_of "$name")
     step=$(<"$records/$name.word")
     expect=$(<"$records/$name.expect")
     what=$(<"$records/$name.what")
@@ -147,8 +151,12 @@ report() {
             sed 's/^/      | /' "$records/$name.$number.replace"
             if [[ $mode == text ]]; then echo; fi
         done <"$records/$name.edits"
-        echo "    the exit status: $(<"$records/$name.status"); the end of what it said:"
-        tail -n 15 "$records/$name.log" | sed 's/^/      /'
+        if [[ -f $records/$name.log ]]; then
+            echo "    the exit status: $(status_of "$name"); the end of what it said:"
+            tail -n 15 "$records/$name.log" | sed 's/^/      /'
+        else
+            echo "    it never started: nothing made its clone"
+        fi
     done
 }
 if ((${#passed[@]} + ${#not_run[@]})); then
