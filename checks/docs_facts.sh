@@ -89,7 +89,11 @@ collect_ci_runs() {
                 < <(grep -F -- "$prefix" "$doc" | grep -F -x -- "$(grep -- "^$prefix" "$doc")" || true)
         fi
     done <<<"$workflow"
-    runs .ci/run "a line of a step of .ci/run" < <(sed -E 's/^ +//' .ci/run)
+    # The lines of .ci/run's steps that a doc gives as written.
+    for doc in "${markdown_docs[@]}"; do
+        find "$(markdown "$doc")" -name 'block.*' -exec cat {} +
+    done >"$work/doc-lines"
+    runs .ci/run "a line of a step of .ci/run" < <(sed -E 's/^ +//' .ci/run | grep -Fx -f "$work/doc-lines")
     readme_linux_lines
     runs checks/docs_linux_lines.sh "a Linux line of README.md, which checks/docs_linux_lines.sh runs" \
         < <(printf '%s\n' "$package_line" "$run_line" "$test_line")
@@ -242,6 +246,13 @@ read_homes() {
     # The project's code, that a quote of code comes from: its sources and tests, and its CMake.
     git ls-files -z -- 'src/*' 'tests/*.cpp' 'tests/*.h' CMakeLists.txt '*/CMakeLists.txt' '*.cmake' |
         xargs -0 cat >"$work/code-text"
+    # What g++ and MinGW-w64 say of the wrong builds the docs explain (is_gxx_message).
+    gxx_messages=$(
+        g++ -o "$work/wrong" src/main.cpp 2>&1 || true
+        g++ -o "$work/wrong" src/main.cpp src/main.cpp src/person.cpp 2>&1 || true
+        i686-w64-mingw32-g++ -o "$work/wrong.exe" src/person.cpp 2>&1 || true
+    )
+    gxx_messages+=$'\n'$(sed -E 's/@[0-9]+//g' <<<"$gxx_messages")
     # The keys of the project's settings: JSON's, key=value's and XML elements' and attributes'.
     while IFS= read -r name; do settings_keys[$name]=1; done < <(
         grep -ohP '"\K[A-Za-z]+(?=":)' CMakePresets.json .vscode/tasks.json
@@ -506,14 +517,6 @@ is_program_message() {
 # same, its WinMain named without the 32-bit stdcall's @16.
 is_gxx_message() {
     [[ $1 =~ ^(undefined\ reference|multiple\ definition)( |$) ]] || return 1
-    if [[ -z ${gxx_messages+set} ]]; then
-        gxx_messages=$(
-            g++ -o "$work/wrong" src/main.cpp 2>&1 || true
-            g++ -o "$work/wrong" src/main.cpp src/main.cpp src/person.cpp 2>&1 || true
-            i686-w64-mingw32-g++ -o "$work/wrong.exe" src/person.cpp 2>&1 || true
-        )
-        gxx_messages+=$'\n'$(sed -E 's/@[0-9]+//g' <<<"$gxx_messages")
-    fi
     [[ $gxx_messages == *"$1"* ]] && why="what g++ says of a wrong build" && return
     why="a message of g++: g++ does not say so of main.cpp alone, nor of main.cpp twice, nor MinGW-w64 of person.cpp alone"
     return 2
@@ -523,10 +526,11 @@ is_gxx_message() {
 # of it, or of a PowerShell line a whole expression or the object a method is called on.
 is_part_of_ci_line() {
     local line
+    if [[ -z ${ci_text+set} ]]; then ci_text=$'\n'$(printf '%s\n' "${!ci_runs[@]}"); fi
+    [[ $ci_text =~ [[:space:]\;\(]"$1"[[:space:]\;\).] ]] || return 1
     for line in "${!ci_runs[@]}"; do
         [[ " $line " =~ [[:space:]\;\(]"$1"[[:space:]\;\).] ]] && why="a piece of a line CI runs (${ci_runs[$line]})" && return
     done
-    return 1
 }
 
 # g++ here takes it: an option, or a line of g++ that names no file.
