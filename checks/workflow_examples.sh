@@ -19,28 +19,16 @@ cp "$root/.ci/tools/workflow.mjs" "$tools/workflow.mjs.$$"
 mv -f "$tools/workflow.mjs.$$" "$tools/workflow.mjs"
 
 mkdir "$work/nothing"
-# run_example NAME RULE: runs the rule from the top of the example's tree, keeping what it said and
-# its exit status.
-run_example() {
-    local status=0
-    (cd "$work/trees/$1" && node "$tools/workflow.mjs" .github/workflows/ci.yml "$2") \
-        >"$work/$1.log" 2>&1 || status=$?
-    echo "$status" >"$work/$1.status"
-}
 for name in "${names[@]}"; do
-    verdict=$(<"$examples/$name.word")
-    [[ $verdict == fails || $verdict == passes ]] ||
-        fail "checks/workflow_examples.txt: the example $name $verdict: it fails or passes"
     # Its files, each new, all tracked by git, as the rules that copy the tree read them.
     tree=$work/trees/$name
     plant_record "$examples" "$name" "$work/nothing" "$tree" ||
         fail "checks/workflow_examples.txt: the example $name is not made of new files alone, as above"
     git -C "$tree" init -q && git -C "$tree" add -A
-    # The examples share nothing, so they run side by side, a CPU each.
-    if (($(jobs -rp | wc -l) >= $(nproc))); then wait -n; fi
-    run_example "$name" "$(<"$examples/$name.rule")" &
-done
-wait
+    printf '%s\t%s\t%s\t%s\n' "$tree" "$(<"$examples/$name.rule")" "$work/$name.log" "$work/$name.status"
+done >"$work/each"
+# Every example's rule in one run of node, from the top of its tree.
+node "$tools/workflow.mjs" --each "$work/each" || fail "workflow.mjs could not run the examples"
 
 # Every rule of workflow.mjs, each with examples, and no example of any other.
 mapfile -t rules < <(node "$tools/workflow.mjs" --rules)

@@ -11,6 +11,7 @@
 //
 // usage: node workflow.mjs WORKFLOW [RULE...]   (from the top of the tree whose workflow it is)
 //        node workflow.mjs --rules              names the rules, one a line
+//        node workflow.mjs --each LIST          runs a rule on each tree LIST names (see --each)
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -18,9 +19,9 @@ import { join } from "node:path";
 import { parse } from "yaml";
 
 const [file, ...asked] = process.argv.slice(2);
-const listing = file === "--rules";
-const workflow = listing ? {} : parse(readFileSync(file, "utf8"));
-const jobs = workflow.jobs ?? {};
+// The workflow the rules read, and its jobs: the one check() was last given.
+let workflow = {};
+let jobs = {};
 
 // Each rule: its name, and a check that calls report(MESSAGE) for each thing broken, or throws a
 // Broken where it cannot check further, and returns what it found where it holds.
@@ -282,9 +283,22 @@ function globToRegex(pattern) {
         throw new Broken(`the tag filter's pattern ${pattern} is no pattern GitHub reads: a ? or + with no character before it?`);
     }
 }
-const on = workflow.on;
-const events = typeof on === "string" ? [on] : Array.isArray(on) ? on : Object.keys(on ?? {});
-const push = events.includes("push") ? (on.push ?? {}) : undefined;
+// The push trigger, and its filter as a message names it: readTrigger() reads them from the workflow.
+let push;
+let filter;
+function readTrigger() {
+    const on = workflow.on;
+    const events = typeof on === "string" ? [on] : Array.isArray(on) ? on : Object.keys(on ?? {});
+    push = events.includes("push") ? (on.push ?? {}) : undefined;
+    filter =
+        push?.tags !== undefined
+            ? `on.push.tags, ${JSON.stringify(push.tags)},`
+            : push?.["tags-ignore"] !== undefined
+              ? `on.push.tags-ignore, ${JSON.stringify(push["tags-ignore"])},`
+              : push
+                ? "on.push, with no tags,"
+                : "the workflow, with no push trigger,";
+}
 function filterStarts(tag) {
     if (!push) return false;
     if (push.tags !== undefined) {
@@ -299,14 +313,6 @@ function filterStarts(tag) {
         return ![].concat(push["tags-ignore"]).some((pattern) => globToRegex(pattern).test(tag));
     return push.branches === undefined && push["branches-ignore"] === undefined;
 }
-const filter =
-    push?.tags !== undefined
-        ? `on.push.tags, ${JSON.stringify(push.tags)},`
-        : push?.["tags-ignore"] !== undefined
-          ? `on.push.tags-ignore, ${JSON.stringify(push["tags-ignore"])},`
-          : push
-            ? "on.push, with no tags,"
-            : "the workflow, with no push trigger,";
 
 // Which of the tags release/check-tag.sh accepts, whatever the version: each in a copy of the tree
 // whose project() has the version the tag names, less its v.
@@ -385,30 +391,67 @@ rule("contributing-tag", (report) => {
     return `CONTRIBUTING.md's ${tagged} starts the release, and release/check-tag.sh accepts it`;
 });
 
-if (listing) {
+// check(path, names): runs the rules named, or every rule, on the workflow at path, from the top of
+// its tree; returns what each said, a line each, as { text, problem }, and the names of those broken.
+function check(path, names) {
+    workflow = parse(readFileSync(path, "utf8")) ?? {};
+    jobs = workflow.jobs ?? {};
+    readTrigger();
+    const said = [];
+    const broken = [];
+    for (const name of names.length > 0 ? names : rules.keys()) {
+        const problems = [];
+        let found;
+        try {
+            found = rules.get(name)((message) => problems.push(message));
+        } catch (error) {
+            if (!(error instanceof Broken)) throw error;
+            problems.push(error.message);
+        }
+        for (const problem of problems) said.push({ text: `workflow: ${path}: ${name}: ${problem}`, problem: true });
+        if (problems.length > 0) broken.push(name);
+        else said.push({ text: `workflow: ${path}: ${name}: ${found}`, problem: false });
+    }
+    if (broken.length > 0)
+        said.push({ text: `workflow: ${path}: ${broken.length} rules broken, as above: ${broken.join(", ")}`, problem: true });
+    return { said, broken };
+}
+
+if (file === "--rules") {
     console.log([...rules.keys()].join("\n"));
     process.exit(0);
 }
-const unknown = asked.filter((name) => !rules.has(name));
+const unknown = (file === "--each" ? [] : asked).filter((name) => !rules.has(name));
 if (unknown.length > 0) {
     console.error(`workflow: no rule ${unknown.join(" or ")}; --rules names them`);
     process.exit(1);
 }
-const broken = [];
-for (const name of asked.length > 0 ? asked : rules.keys()) {
-    const problems = [];
-    let found;
-    try {
-        found = rules.get(name)((message) => problems.push(message));
-    } catch (error) {
-        if (!(error instanceof Broken)) throw error;
-        problems.push(error.message);
+// --each LIST: each line of LIST is "TREE<tab>RULE<tab>LOG<tab>STATUS", a rule to run on the
+// workflow of TREE, what it says to go into LOG and its exit status into STATUS: the examples'
+// runs, in one process.
+if (file === "--each") {
+    const top = process.cwd();
+    for (const line of readFileSync(asked[0], "utf8").split("\n").filter(Boolean)) {
+        const [tree, name, log, status] = line.split("\t");
+        let said;
+        let code;
+        try {
+            process.chdir(tree);
+            if (!rules.has(name)) throw new Error(`workflow: no rule ${name}; --rules names them`);
+            const result = check(".github/workflows/ci.yml", [name]);
+            said = result.said;
+            code = result.broken.length > 0 ? 1 : 0;
+        } catch (error) {
+            said = [{ text: String(error.stack ?? error) }];
+            code = 2;
+        } finally {
+            process.chdir(top);
+        }
+        writeFileSync(log, said.map(({ text }) => `${text}\n`).join(""));
+        writeFileSync(status, `${code}\n`);
     }
-    for (const problem of problems) console.error(`workflow: ${file}: ${name}: ${problem}`);
-    if (problems.length > 0) broken.push(name);
-    else console.log(`workflow: ${file}: ${name}: ${found}`);
+    process.exit(0);
 }
-if (broken.length > 0) {
-    console.error(`workflow: ${file}: ${broken.length} rules broken, as above: ${broken.join(", ")}`);
-    process.exit(1);
-}
+const { said, broken } = check(file, asked);
+for (const { text, problem } of said) (problem ? console.error : console.log)(text);
+if (broken.length > 0) process.exit(1);
