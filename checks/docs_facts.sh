@@ -292,6 +292,8 @@ tag_accepted() {
     return "${tags[$1]}"
 }
 
+# The paragraph a span stands in, which some classifiers read its kind in; none for a code line.
+context=
 # Each classifier below takes a span or line and returns 0 where it is of its kind (setting why),
 # 1 where it is not of its shape at all, and 2 where it has its shape but does not resolve
 # (setting why to what is wrong), which decides.
@@ -466,8 +468,14 @@ is_path() {
     fi
     [[ -e $cmake_root/$path ]] && why="a file of CMake's own" && return
     [[ $path == /* && -e $path ]] && why="a folder of this system" && return
+    # A file the paragraph has the learner add is not there yet.
+    [[ ${context,,} =~ (^|[^a-z])(add|adds|added|adding|new|create|creates)([^a-z]|$)|添加|新建|新增 ]] && return 1
     if [[ $path == [!/]*/* && -n ${tree_paths[${path%%/*}]-} ]]; then
         why="a path of the tree: there is no $path"
+        return 2
+    fi
+    if [[ $path =~ ^[A-Za-z0-9_.-]+\.(sh|cpp|h|cmd|cmake|mjs)$ ]]; then
+        why="a file of the tree, named without its folder: no file of the tree is named $path"
         return 2
     fi
     if [[ $path =~ ^([^/]+)/person(\.exe)?$ ]]; then
@@ -485,10 +493,12 @@ is_cmake_variable() {
     return 2
 }
 
-# A key, in camel case (displayName, UnitCount): one of the project's settings files has it, a
-# preset's or a task's JSON, a project's key=value or XML element.
+# A key, in camel case (displayName, UnitCount), in a paragraph about the settings: one of the
+# project's settings files has it, a preset's or a task's JSON, a project's key=value or XML
+# element.
 is_settings_key() {
-    [[ $1 =~ ^([a-z]+|[A-Z][a-z0-9]+)[A-Z][A-Za-z0-9]*$ ]] || return 1
+    [[ $1 =~ ^([a-z]+|[A-Z][a-z0-9]+)[A-Z][A-Za-z0-9]*$ &&
+        $context =~ person\.dev|CMakePresets|[Pp]reset|tasks\.json|vcxproj|\.cbp|\.sln|key|键|预设 ]] || return 1
     [[ -n ${settings_keys[$1]-} ]] && why="a key of the project's settings" && return
     why="a key: none of CMakePresets.json, .vscode/tasks.json, person.dev, person.vcxproj, person.sln and"
     why+=" person.cbp has a key $1"
@@ -606,6 +616,11 @@ classify() {
         return
     fi
     is_part_of_ci_line "$text" && return
+    # A tag made and pushed is one tag.
+    if [[ $text =~ ^git\ tag\ ([^[:space:]]+)\ \&\&\ git\ push\ origin\ ([^[:space:]]+)$ &&
+        ${BASH_REMATCH[1]} != "${BASH_REMATCH[2]}" ]]; then
+        complain "$place" "$text: it pushes ${BASH_REMATCH[2]}, not the tag ${BASH_REMATCH[1]} it makes"
+    fi
     # A line of commands joined with && is each of its commands.
     if [[ $text == *' && '* ]]; then
         part=${text%% && *}
@@ -634,6 +649,19 @@ classify() {
         code_quote_places+=("$place")
     fi
 }
+# check_named_in PLACE BEFORE LAST: where a sentence puts a name in a file, "`NAME` in `FILE`" (or
+# "of", "line of"), the file has the name. BEFORE and LAST are the two last pieces of the text,
+# each KIND:TEXT, before this code span, which is the file; the one before them is the name.
+check_named_in() {
+    local place=$1 name_piece=${2-} word_piece=${3-} file=$text name
+    [[ $name_piece == code:* && $word_piece =~ ^text:\ (in|of|line\ of|in\ the)\ $ &&
+        -f $file && -n ${tree_paths[$file]-} ]] || return 0
+    [[ ${name_piece#code:} =~ ^([A-Za-z_][A-Za-z0-9_]*::)*([A-Za-z_][A-Za-z0-9_]*)(\(\))?$ ]] || return 0
+    name=${BASH_REMATCH[2]}
+    grep -qw -- "$name" "$file" ||
+        complain "$place" "${name_piece#code:}: the sentence puts it in $file, which has no $name"
+}
+
 # presets_resolve PLACE LINE: each cmake or ctest command of LINE, a line CI runs, held to the
 # presets it names, as is_cmake_line holds any other.
 presets_resolve() {
@@ -679,18 +707,28 @@ resolve_code_quotes() {
 # Every code span and code block line of the Markdown docs, each under the source file its
 # section last named.
 rule_spans() {
-    local doc folder number line kind text heading file last_heading read=0
+    local doc folder number line kind text heading file last_heading read=0 first last paragraph
+    local -a before
+    local -A paragraph_of
     for doc in "${markdown_docs[@]}"; do
         folder=$(markdown "$doc")
-        file='' last_heading=
+        file='' last_heading='' paragraph_of=() before=()
+        while IFS=$'\t' read -r first last paragraph; do
+            for ((line = first; line <= last; line++)); do paragraph_of[$line]=$paragraph; done
+        done <"$folder/paragraphs"
         while IFS=$'\t' read -r heading line kind text; do
-            [[ $kind == code ]] || continue
-            [[ $heading == "$last_heading" ]] || file=
-            last_heading=$heading
-            if [[ $text =~ ^(src|tests)/[A-Za-z0-9_.]+$ && -f $text ]]; then file=$text; fi
-            classify "$doc:$line" "$text" "$file"
-            read=$((read + 1))
+            if [[ $kind == code ]]; then
+                [[ $heading == "$last_heading" ]] || file=
+                last_heading=$heading
+                if [[ $text =~ ^(src|tests)/[A-Za-z0-9_.]+$ && -f $text ]]; then file=$text; fi
+                context=${paragraph_of[$line]-}
+                classify "$doc:$line" "$text" "$file"
+                check_named_in "$doc:$line" "${before[@]}"
+                read=$((read + 1))
+            fi
+            before=("${before[@]: -1}" "$kind:$text")
         done <"$folder/inline"
+        context=
         # An indented block is a table laid out in columns, with no language to run it in: the
         # name its row starts with (a file, an archive) is the fact; the rest is prose, as is a
         # row that goes on from the one above or starts with words, not a name.
@@ -822,7 +860,10 @@ rule_byte_counts() {
                             "bytes long, in: $sentence"
                 done
             fi
+            # A count of bytes is the program's where the sentence speaks of its lines or output,
+            # not, say, of a checksum's.
             rest=$sentence
+            [[ ${sentence,,} =~ line|write|wrote|output|program|in\ all|cr\ lf|行|输出|写|程序|回车 ]] || rest=
             while [[ $rest =~ (^|[^0-9])([0-9]+)\ (bytes|个字节|in\ all) ]]; do
                 count=${BASH_REMATCH[2]}
                 rest=${rest#*"${BASH_REMATCH[0]}"}
@@ -851,22 +892,24 @@ rule_byte_counts() {
 # The Windows the release claims: the release preset's PERSON_WINDOWS_VERSION, named as
 # windows/check_imports.sh names it, is the Windows every sentence about the release zip names.
 rule_release_windows() {
-    local version windows short doc place sentence named rest LC_ALL=C.UTF-8
+    local version windows short doc place sentence named rest lower LC_ALL=C.UTF-8
     version=$(preset_field release-win32 cacheVariables.PERSON_WINDOWS_VERSION)
     windows=$(bash windows/check_imports.sh --windows "$version") ||
         fail "windows/check_imports.sh names no Windows of release-win32's PERSON_WINDOWS_VERSION $version"
     short=${windows#Windows }
     for doc in "${markdown_docs[@]}" ${manpage:+"$manpage"}; do
         while IFS=$'\t' read -r place sentence; do
-            [[ ${sentence,,} =~ release\ zip|the\ release|win32\.zip|发布版 ]] || continue
-            rest=$sentence
-            while [[ $rest =~ (^|[^A-Za-z])(XP|Vista)([^A-Za-z]|$) ]]; do
-                named=${BASH_REMATCH[2]}
-                rest=${rest#*"${BASH_REMATCH[2]}"}
-                [[ $named == "$short" ]] && continue
+            # The first Windows the sentence names after it names the release is the one it says
+            # the release runs on; another after that is another build's, as in "unlike ...".
+            lower=${sentence,,}
+            [[ $lower =~ release\ zip|the\ release|win32\.zip|发布版 ]] || continue
+            lower=${lower%%"${BASH_REMATCH[0]}"*}
+            rest=${sentence:${#lower}}
+            [[ $rest =~ Windows\ (XP|Vista|7|8\.1|8|10|11)([^0-9.]|$)|(^|[^A-Za-z])(XP|Vista)([^A-Za-z]|$) ]] || continue
+            named=${BASH_REMATCH[1]:-${BASH_REMATCH[4]}}
+            [[ $named == "$short" ]] ||
                 complain "$place" "says the release runs on Windows $named, but release-win32's" \
                     "PERSON_WINDOWS_VERSION $version claims $windows: mend the one that is wrong, in: $sentence"
-            done
         done < <(sentences "$doc")
     done
     echo "the docs say the release zip runs on $windows, as release-win32 claims it"
