@@ -5,6 +5,7 @@
 # any check failed.
 #
 # usage: checks/docs.sh [--in TREE] [CHECK...]     those checks, or every one
+#        checks/docs.sh --each LIST                 a check on each tree LIST names (see --each)
 #        checks/docs.sh --lines DOC HEADING LANGUAGE
 #   --in     checks the docs of TREE, a folder laid out as the tree is, with its own
 #            release/docs.txt, in place of the tree's: checks/docs_examples.sh runs each check so
@@ -22,20 +23,18 @@ if [[ ${1-} == --lines ]]; then
     exit 0
 fi
 
-tree=$root
-if [[ ${1-} == --in ]]; then
-    (($# >= 2)) || fail "usage: checks/docs.sh --in TREE [CHECK...]"
-    tree=$(realpath "$2")
-    shift 2
-fi
-cd "$tree"
-read_docs "$tree"
-# A translation is NAME.zh-CN.md beside its original NAME.md; the READMEs are the docs named so.
-mapfile -t translations < <(printf '%s\n' "${docs[@]}" | grep '\.zh-CN\.md$')
-mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README.*\.md$')
-mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
-# Most checks read the Markdown docs as the parser gives them: one run of it reads them all.
-markdown "${markdown_docs[@]}" >/dev/null
+# open_tree TREE: the docs of TREE, the tree the checks read from here on. A translation is
+# NAME.zh-CN.md beside its original NAME.md; the READMEs are the docs named so.
+open_tree() {
+    tree=$(realpath "$1")
+    cd "$tree"
+    read_docs "$tree"
+    mapfile -t translations < <(printf '%s\n' "${docs[@]}" | grep '\.zh-CN\.md$')
+    mapfile -t readmes < <(printf '%s\n' "${docs[@]}" | grep '^README.*\.md$')
+    mapfile -t markdown_docs < <(printf '%s\n' "${docs[@]}" | grep '\.md$')
+    # Most checks read the Markdown docs as the parser gives them: one run of it reads them all.
+    markdown "${markdown_docs[@]}" >/dev/null
+}
 
 # doc_paragraphs: every paragraph and list item of the Markdown docs, one a line, as
 # "DOC<tab>LINE<tab>TEXT", LINE that of its first line.
@@ -727,22 +726,55 @@ check_holders() {
 }
 
 mapfile -t all_checks < <(declare -F | sed -n 's/^declare -f check_//p')
-(($#)) || set -- "${all_checks[@]}"
-failed=()
-for check in "$@"; do
-    declare -F "check_$check" >/dev/null || fail "no check $check; there are: ${all_checks[*]}"
-    # Each in a shell of its own, so that one that fails leaves the others to run. errexit holds
-    # in the subshell only outside a condition, hence no if.
-    set +e
-    (
+
+# run_checks CHECK...: those checks, or every one, on the tree open_tree opened; fails naming those
+# that failed.
+run_checks() {
+    (($#)) || set -- "${all_checks[@]}"
+    local check status failed=()
+    for check in "$@"; do
+        declare -F "check_$check" >/dev/null || fail "no check $check; there are: ${all_checks[*]}"
+        # Each in a shell of its own, so that one that fails leaves the others to run. errexit
+        # holds in the subshell only outside a condition, hence no if.
+        set +e
+        (
+            set -e
+            fail_prefix="$script: $check"
+            # shellcheck disable=SC2030 # the check's own folder, in its shell
+            work=$work/$check
+            mkdir "$work"
+            "check_$check"
+        ) | sed "s/^/$check: /"
+        status=${PIPESTATUS[0]}
         set -e
-        fail_prefix="$script: $check"
-        work=$work/$check
-        mkdir "$work"
-        "check_$check"
-    ) | sed "s/^/$check: /"
-    status=${PIPESTATUS[0]}
-    set -e
-    ((status == 0)) || failed+=("$check")
-done
-((${#failed[@]} == 0)) || fail "these checks of the docs failed: ${failed[*]}"
+        ((status == 0)) || failed+=("$check")
+    done
+    ((${#failed[@]} == 0)) || fail "these checks of the docs failed: ${failed[*]}"
+}
+
+# --each LIST: each line of LIST is "TREE<tab>CHECK<tab>LOG<tab>STATUS", a check to run on TREE, as
+# --in TREE CHECK runs it, what it says to go into LOG and its exit status into STATUS: the
+# examples' runs, in one shell, each in a copy of it of its own.
+if [[ ${1-} == --each ]]; then
+    while IFS=$'\t' read -r each_tree each_check each_log each_status; do
+        # Started, then waited for, so that errexit holds in it, as outside a condition.
+        (
+            # shellcheck disable=SC2031 # a folder of its own in this run's, for its checks'
+            work=$(mktemp -d -p "$work")
+            open_tree "$each_tree"
+            run_checks "$each_check"
+        ) >"$each_log" 2>&1 </dev/null &
+        each=0
+        wait "$!" || each=$?
+        echo "$each" >"$each_status"
+    done <"$2"
+    exit 0
+fi
+if [[ ${1-} == --in ]]; then
+    (($# >= 2)) || fail "usage: checks/docs.sh --in TREE [CHECK...]"
+    open_tree "$2"
+    shift 2
+else
+    open_tree "$root"
+fi
+run_checks "$@"

@@ -17,14 +17,6 @@ export PERSON_NODE_TOOLS=${PERSON_NODE_TOOLS:-$work/node-tools}
 node_tools >/dev/null
 
 mkdir "$work/nothing"
-# run_example NAME RULE: runs the rule on the example's tree, keeping what it said and its exit
-# status.
-run_example() {
-    local status=0
-    PERSON_NODE_TOOLS=$work/tools/$1 bash "$root/checks/docs.sh" --in "$work/trees/$1" "$2" \
-        >"$work/$1.log" 2>&1 || status=$?
-    echo "$status" >"$work/$1.status"
-}
 for name in "${names[@]}"; do
     verdict=$(<"$examples/$name.word")
     [[ $verdict == fails || $verdict == passes ]] ||
@@ -39,12 +31,8 @@ for name in "${names[@]}"; do
         (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
     fi
     git -C "$tree" init -q && git -C "$tree" add -A
-    # checks/docs.sh copies the parser into its folder of packages, where a run beside it could
-    # read it half written: each run has a folder of its own, with the packages installed once.
-    mkdir -p "$work/tools/$name"
-    ln -s "$PERSON_NODE_TOOLS/node_modules" "$work/tools/$name/node_modules"
-    find "$PERSON_NODE_TOOLS" -maxdepth 1 -type f ! -name '*.mjs' -exec cp -t "$work/tools/$name" {} +
-done
+    printf '%s\t%s\t%s\t%s\n' "$tree" "$(<"$examples/$name.check")" "$work/$name.log" "$work/$name.status"
+done >"$work/each"
 
 # The parser reads the Markdown of every example in one run, not one run an example, whose start
 # alone would take most of the example's time. Each run of checks/docs.sh finds its docs read,
@@ -53,14 +41,22 @@ mapfile -t example_docs < <(find "$work/trees" -type f -name '*.md' | LC_ALL=C s
 some "Markdown doc in the examples of checks/docs_examples.txt" "${example_docs[@]}"
 markdown "${example_docs[@]}" >/dev/null
 export PERSON_MARKDOWN=$markdown_folder
-for name in "${names[@]}"; do
-    # The examples share nothing but the parser's packages and what it read, so they run side by
-    # side, a CPU each.
-    if (($(jobs -rp | wc -l) >= $(nproc))); then wait -n; fi
-    run_example "$name" "$(<"$examples/$name.check")" &
+# A few runs of checks/docs.sh side by side, each on a share of the examples, one after another in
+# one shell: a run a check would start the shell and read the script anew each time.
+# checks/docs.sh copies the scripts it runs with node into its folder of packages, where a run
+# beside it could read one half written: each run has a folder of its own, with the packages
+# installed once.
+split -n "r/$(nproc)" "$work/each" "$work/each."
+runs=()
+for share in "$work"/each.*; do
+    tools=$work/tools/${share##*.}
+    mkdir -p "$tools"
+    ln -s "$PERSON_NODE_TOOLS/node_modules" "$tools/node_modules"
+    find "$PERSON_NODE_TOOLS" -maxdepth 1 -type f ! -name '*.mjs' -exec cp -t "$tools" {} +
+    PERSON_NODE_TOOLS=$tools bash "$root/checks/docs.sh" --each "$share" &
+    runs+=("$!")
 done
-wait
-
+for run in "${runs[@]}"; do wait "$run" || fail "checks/docs.sh could not run the examples, as above"; done
 # Every rule of checks/docs.sh, each with examples, and no example of any other.
 mapfile -t rules < <(grep -oP '^check_\K[a-z_]+(?=\(\) \{$)' "$root/checks/docs.sh")
 judge_examples checks/docs_examples.txt "$examples" "$work" check checks/docs.sh "${rules[@]}"

@@ -414,7 +414,7 @@ read_records() {
 # example it fails and one it passes, and no example may be of another rule. Fails naming all
 # that do not hold.
 judge_examples() {
-    local table=$1 records=$2 results=$3 field=$4 script=$5 name verdict rule expect status
+    local table=$1 records=$2 results=$3 field=$4 rules_of=$5 name verdict rule expect status
     shift 5
     local -A fails=() passes=()
     local names=() unexpected=()
@@ -442,13 +442,13 @@ judge_examples() {
         fail "these examples of $table did not come out as each says, as above: ${unexpected[*]};" \
             "mend the rule, not the example"
     for rule in "${!fails[@]}" "${!passes[@]}"; do
-        [[ " $* " == *" $rule "* ]] || fail "$table gives examples of the rule $rule, which $script has not"
+        [[ " $* " == *" $rule "* ]] || fail "$table gives examples of the rule $rule, which $rules_of has not"
     done
     for rule; do
         [[ -v fails[$rule] ]] ||
-            fail "the rule $rule of $script has no example it fails in $table: one that only passes shows nothing"
+            fail "the rule $rule of $rules_of has no example it fails in $table: one that only passes shows nothing"
         [[ -v passes[$rule] ]] ||
-            fail "the rule $rule of $script has no example it passes in $table, so nothing shows that it lets" \
+            fail "the rule $rule of $rules_of has no example it passes in $table, so nothing shows that it lets" \
                 "what is right through"
         echo "$rule: as each of its examples says, the ${fails[$rule]} it must fail and the ${passes[$rule]} it must pass"
     done
