@@ -915,6 +915,32 @@ rule_release_windows() {
     echo "the docs say the release zip runs on $windows, as release-win32 claims it"
 }
 
+# The CMake a sentence says the build needs is the oldest that CMakePresets.json and
+# CMakeLists.txt take, cmakeMinimumRequired and cmake_minimum_required's first version, which must
+# agree.
+rule_cmake_version() {
+    local presets lists doc place sentence rest LC_ALL=C.UTF-8 said=0
+    presets=$(node -e 'const { major, minor } = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8")).cmakeMinimumRequired ?? {};
+        if (major !== undefined) console.log(major + "." + minor);' "$root/CMakePresets.json")
+    lists=$(grep -oP '^cmake_minimum_required\(VERSION \K[0-9]+\.[0-9]+' "$root/CMakeLists.txt" || true)
+    [[ -n $presets && $presets == "$lists" ]] ||
+        fail "CMakePresets.json's cmakeMinimumRequired, ${presets:-none}, and CMakeLists.txt's cmake_minimum_required, ${lists:-none}, differ"
+    for doc in "${markdown_docs[@]}"; do
+        while IFS=$'\t' read -r place sentence; do
+            [[ ${sentence,,} =~ need|require|需要|要求|至少 ]] || continue
+            rest=$sentence
+            while [[ $rest =~ CMake\ ([0-9]+\.[0-9]+) ]]; do
+                rest=${rest#*"${BASH_REMATCH[0]}"}
+                said=$((said + 1))
+                [[ ${BASH_REMATCH[1]} == "$presets" ]] ||
+                    complain "$place" "says the build needs CMake ${BASH_REMATCH[1]}, but CMakePresets.json and" \
+                        "CMakeLists.txt take CMake $presets and newer, in: $sentence"
+            done
+        done < <(sentences "$doc")
+    done
+    echo "the docs' $said sentences on the CMake the build needs name $presets, as CMakePresets.json and CMakeLists.txt take it"
+}
+
 # The program, for the lines that run it.
 mkdir -p "$work/bin"
 g++ -O2 -o "$work/bin/person" src/main.cpp src/person.cpp || fail "the program does not build with g++"
