@@ -9,29 +9,21 @@ set -euo pipefail
 # shellcheck source=checks/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-examples=$work/examples
-read_records "$root/checks/docs_examples.txt" "$examples" check expect
-mapfile -t names <"$examples/names"
+example_trees "$root/checks/docs_examples.txt" check
 # The Markdown parser's packages, installed once for every run of checks/docs.sh.
 export PERSON_NODE_TOOLS=${PERSON_NODE_TOOLS:-$work/node-tools}
 node_tools >/dev/null
 
-mkdir "$work/nothing"
 for name in "${names[@]}"; do
-    verdict=$(<"$examples/$name.word")
-    [[ $verdict == fails || $verdict == passes ]] ||
-        fail "checks/docs_examples.txt: the example $name $verdict: it fails or passes"
-    # Its files, each new, and a release/docs.txt that lists them, where it gives none of its
-    # own; all of them tracked by git, as the tree's are.
+    # A release/docs.txt that lists its files, where it gives none of its own; all of them
+    # tracked by git, as the tree's are.
     tree=$work/trees/$name
-    plant_record "$examples" "$name" "$work/nothing" "$tree" ||
-        fail "checks/docs_examples.txt: the example $name is not made of new files alone, as above"
     if [[ ! -f $tree/release/docs.txt ]]; then
         mkdir -p "$tree/release"
         (cd "$tree" && find . -type f -printf '%P\n' | LC_ALL=C sort >release/docs.txt)
     fi
     git -C "$tree" init -q && git -C "$tree" add -A
-    printf '%s\t%s\t%s\t%s\n' "$tree" "$(<"$examples/$name.check")" "$work/$name.log" "$work/$name.status"
+    printf '%s\t%s\t%s\t%s\n' "$tree" "$(<"$work/examples/$name.check")" "$work/$name.log" "$work/$name.status"
 done >"$work/each"
 
 # The parser reads the Markdown of every example in one run, not one run an example, whose start
@@ -59,4 +51,4 @@ done
 for run in "${runs[@]}"; do wait "$run" || fail "checks/docs.sh could not run the examples, as above"; done
 # Every rule of checks/docs.sh, each with examples, and no example of any other.
 mapfile -t rules < <(grep -oP '^check_\K[a-z_]+(?=\(\) \{$)' "$root/checks/docs.sh")
-judge_examples checks/docs_examples.txt "$examples" "$work" check checks/docs.sh "${rules[@]}"
+judge_examples checks/docs_examples.txt "$work/examples" "$work" check checks/docs.sh "${rules[@]}"

@@ -569,12 +569,6 @@ run_program_lines() {
 # C++ that compiles with the sources, tried once all are known: one function each, in one file.
 fragments=()
 fragment_places=()
-is_cxx_fragment() {
-    [[ $1 =~ ::|\(|\)|\;|\{|\}|^\#include ]] || return 1
-    fragments+=("$1")
-    fragment_places+=("$2")
-    why="C++, compiled below"
-}
 compile_fragments() {
     local i line source=$work/fragments.cpp
     ((${#fragments[@]})) || return 0
@@ -700,7 +694,8 @@ resolve_code_quotes() {
         # A function or CMake command by its name, NAME(), is one the code calls or defines.
         [[ ${code_quotes[i]} =~ ^([A-Za-z_][A-Za-z0-9_]*)\(\)$ ]] &&
             grep -qE "(^|[^A-Za-z0-9_])${BASH_REMATCH[1]}\(" "$work/code-text" && continue
-        is_cxx_fragment "${code_quotes[i]}" "${code_quote_places[i]}"
+        fragments+=("${code_quotes[i]}")
+        fragment_places+=("${code_quote_places[i]}")
     done
 }
 
@@ -972,29 +967,25 @@ run_rules() {
 # its own, read by a copy of this run. A rule must fail each example that says it fails and pass
 # each that says it passes, saying what the example expects; a rule with no example it fails, or
 # none it passes, is refused.
-facts_examples=$work/facts-examples
-read_records "$root/checks/docs_facts_examples.txt" "$facts_examples" check expect
-mapfile -t names <"$facts_examples/names"
-mkdir "$work/nothing"
-for name in "${names[@]}"; do
-    plant_record "$facts_examples" "$name" "$work/nothing" "$facts_examples/$name.tree" ||
-        fail "checks/docs_facts_examples.txt: the example $name is not made of new files alone, as above"
-done
-mapfile -t example_docs < <(for name in "${names[@]}"; do find "$facts_examples/$name.tree" -name '*.md'; done)
+example_trees "$root/checks/docs_facts_examples.txt" check
+mapfile -t example_docs < <(find "$work/trees" -name '*.md')
 markdown "${example_docs[@]}" >/dev/null
 for name in "${names[@]}"; do
-    status=0
-    # shellcheck disable=SC2030 # the example's own count of faults, in a copy of this run
+    # In a copy of this run, started, then waited for, so that errexit holds in it, as outside a
+    # condition.
+    # shellcheck disable=SC2030 # the example's own count of faults, in its copy
     (
-        mapfile -t markdown_docs < <(find "$facts_examples/$name.tree" -name '*.md' | LC_ALL=C sort)
-        manpage=$(find "$facts_examples/$name.tree" -name '*.1')
+        mapfile -t markdown_docs < <(find "$work/trees/$name" -name '*.md' | LC_ALL=C sort)
+        manpage=$(find "$work/trees/$name" -name '*.1')
         wrong=0
-        run_rules "$(<"$facts_examples/$name.check")"
+        run_rules "$(<"$work/examples/$name.check")"
         ((wrong == 0))
-    ) >"$facts_examples/$name.log" 2>&1 || status=$?
-    echo "$status" >"$facts_examples/$name.status"
+    ) >"$work/$name.log" 2>&1 </dev/null &
+    status=0
+    wait "$!" || status=$?
+    echo "$status" >"$work/$name.status"
 done
-judge_examples checks/docs_facts_examples.txt "$facts_examples" "$facts_examples" check checks/docs_facts.sh "${rules[@]}"
+judge_examples checks/docs_facts_examples.txt "$work/examples" "$work" check checks/docs_facts.sh "${rules[@]}"
 
 run_rules "${rules[@]}"
 # shellcheck disable=SC2031 # this run's own count; the examples' were their copies'

@@ -407,6 +407,20 @@ read_records() {
     [[ -s $folder/names ]] || fail "${table#"$root"/} has no record"
 }
 
+# example_trees TABLE FIELD: reads the examples of TABLE, each of the rule its FIELD names, with
+# the text it must say in expect, into $work/examples, as read_records does, and makes the files
+# of each, each new, into a tree of its own, $work/trees/NAME. Sets names to theirs, in order.
+example_trees() {
+    local table=$1 name
+    read_records "$table" "$work/examples" "$2" expect
+    mapfile -t names <"$work/examples/names"
+    mkdir -p "$work/nothing"
+    for name in "${names[@]}"; do
+        plant_record "$work/examples" "$name" "$work/nothing" "$work/trees/$name" ||
+            fail "${table#"$root"/}: the example $name is not made of new files alone, as above"
+    done
+}
+
 # judge_examples TABLE RECORDS RESULTS FIELD SCRIPT RULE...: the verdicts on the examples of the
 # rules of SCRIPT in TABLE, read by read_records into RECORDS, each of the rule its NAME.FIELD
 # names, from what the rule said, RESULTS/NAME.log, and its exit status, RESULTS/NAME.status. Each

@@ -10,9 +10,7 @@ set -euo pipefail
 # shellcheck source=checks/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../checks/lib.sh"
 
-examples=$work/examples
-read_records "$root/release/check-examples.txt" "$examples" rule expect
-mapfile -t names <"$examples/names"
+example_trees "$root/release/check-examples.txt" rule
 # The Markdown parser's packages, installed once for every run of release/check.sh.
 export PERSON_NODE_TOOLS=${PERSON_NODE_TOOLS:-$work/node-tools}
 node_tools >/dev/null
@@ -58,20 +56,14 @@ make_release() {
     fi
 }
 
-mkdir "$work/nothing"
 for name in "${names[@]}"; do
-    verdict=$(<"$examples/$name.word")
-    [[ $verdict == fails || $verdict == passes ]] ||
-        fail "release/check-examples.txt: the example $name $verdict: it fails or passes"
     tree=$work/trees/$name
-    plant_record "$examples" "$name" "$work/nothing" "$tree" ||
-        fail "release/check-examples.txt: the example $name is not made of new files alone, as above"
     make_release "$tree"
     # The examples share nothing but the parser's packages, so they run side by side, a CPU each.
     if (($(jobs -rp | wc -l) >= $(nproc))); then wait -n; fi
     (
         status=0
-        bash "$root/release/check.sh" --rule "$(<"$examples/$name.rule")" "$tree" >"$work/$name.log" 2>&1 ||
+        bash "$root/release/check.sh" --rule "$(<"$work/examples/$name.rule")" "$tree" >"$work/$name.log" 2>&1 ||
             status=$?
         echo "$status" >"$work/$name.status"
     ) &
@@ -81,4 +73,4 @@ wait
 # Every rule of release/check.sh, each with examples, and no example of any other.
 mapfile -t rules < <(grep -oP '^rule_\K[a-z_]+(?=\(\) \{$)' "$root/release/check.sh")
 some "rule_NAME in release/check.sh" "${rules[@]}"
-judge_examples release/check-examples.txt "$examples" "$work" rule release/check.sh "${rules[@]}"
+judge_examples release/check-examples.txt "$work/examples" "$work" rule release/check.sh "${rules[@]}"

@@ -394,6 +394,9 @@ rule("contributing-tag", (report) => {
 // check(path, names): runs the rules named, or every rule, on the workflow at path, from the top of
 // its tree; returns what each said, a line each, as { text, problem }, and the names of those broken.
 function check(path, names) {
+    const unknown = names.filter((name) => !rules.has(name));
+    if (unknown.length > 0)
+        return { said: [{ text: `workflow: no rule ${unknown.join(" or ")}; --rules names them`, problem: true }], broken: unknown };
     workflow = parse(readFileSync(path, "utf8")) ?? {};
     jobs = workflow.jobs ?? {};
     readTrigger();
@@ -421,11 +424,6 @@ if (file === "--rules") {
     console.log([...rules.keys()].join("\n"));
     process.exit(0);
 }
-const unknown = (file === "--each" ? [] : asked).filter((name) => !rules.has(name));
-if (unknown.length > 0) {
-    console.error(`workflow: no rule ${unknown.join(" or ")}; --rules names them`);
-    process.exit(1);
-}
 // --each LIST: each line of LIST is "TREE<tab>RULE<tab>LOG<tab>STATUS", a rule to run on the
 // workflow of TREE, what it says to go into LOG and its exit status into STATUS: the examples'
 // runs, in one process.
@@ -437,7 +435,6 @@ if (file === "--each") {
         let code;
         try {
             process.chdir(tree);
-            if (!rules.has(name)) throw new Error(`workflow: no rule ${name}; --rules names them`);
             const result = check(".github/workflows/ci.yml", [name]);
             said = result.said;
             code = result.broken.length > 0 ? 1 : 0;
